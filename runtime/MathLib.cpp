@@ -1,0 +1,89 @@
+// pow and sin with the library's argument classification and error hook.
+// The C library does the arithmetic; only the error cases are decided here.
+#include "runtime/MathLib.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace rt {
+
+namespace {
+
+MathErrorHook& Hook()
+{
+    static MathErrorHook hook;
+    return hook;
+}
+
+double Report(MathErrorKind kind, const char* function, double arg1, double arg2, double result)
+{
+    const MathError error{kind, function, arg1, arg2, result};
+    if (Hook())
+        Hook()(error);
+    return result;
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Beyond this magnitude the argument reduction of sin has no significant bit left.
+constexpr double kSinTotalLoss = 9223372036854775808.0;  // 2^63
+
+}  // namespace
+
+const char* MathErrorKindName(MathErrorKind kind)
+{
+    switch (kind) {
+    case MathErrorKind::Domain: return "DOMAIN";
+    case MathErrorKind::Sing: return "SING";
+    case MathErrorKind::Overflow: return "OVERFLOW";
+    case MathErrorKind::Underflow: return "UNDERFLOW";
+    case MathErrorKind::TLoss: return "TLOSS";
+    case MathErrorKind::PLoss: return "PLOSS";
+    }
+    return "";
+}
+
+bool IsShownToUser(MathErrorKind kind)
+{
+    return kind != MathErrorKind::Underflow && kind != MathErrorKind::TLoss;
+}
+
+std::string MathErrorText(const MathError& error)
+{
+    return std::string(error.function) + ": " + MathErrorKindName(error.kind) + " error";
+}
+
+MathErrorHook SetMathErrorHook(MathErrorHook hook)
+{
+    return std::exchange(Hook(), std::move(hook));
+}
+
+double pow(double x, double y)
+{
+    if (std::isnan(x) || std::isinf(x) || std::isnan(y))
+        return Report(MathErrorKind::Overflow, "pow", x, y, kInf);
+    if (x < 0 && std::isfinite(y) && y != std::trunc(y))
+        return Report(MathErrorKind::Domain, "pow", x, y, kNaN);
+    if (x == 0 && y < 0)
+        return Report(MathErrorKind::Domain, "pow", x, y, kInf);
+    const double r = std::pow(x, y);
+    if (std::isfinite(y)) {
+        if (std::isinf(r))
+            return Report(MathErrorKind::Overflow, "pow", x, y, kInf);
+        if (x != 0 && std::fabs(r) < DBL_MIN)
+            return Report(MathErrorKind::Underflow, "pow", x, y, 0.0);
+    }
+    return r;
+}
+
+double sin(double x)
+{
+    if (!(std::fabs(x) < kSinTotalLoss))  // also true for a not-a-number
+        return Report(MathErrorKind::TLoss, "sin", x, 0.0, kNaN);
+    return std::sin(x);
+}
+
+}  // namespace rt

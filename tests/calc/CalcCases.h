@@ -1,0 +1,54 @@
+// Inputs shared by the calculation tests: a worked vessel and gas, and a way to load a case
+// into the fake form.
+#pragma once
+
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "tests/support/FakeForm.h"
+
+namespace calc_cases {
+
+using Edits = std::map<std::string, std::string>;
+
+// Insulated vessel, hemispherical heads: t = 100 °C, λ = 0.046, δ = 0.04 m, q = 400 kJ/kg,
+// Do = 2 m, L = 10 m, h = 5 m. W = 443.2369 kg/h, Ar = 62.8319 m².
+inline const Edits kVessel{{"Edit1", "100"}, {"Edit2", "0.046"}, {"Edit3", "0.04"}, {"Edit4", "400"},
+                           {"Edit5", "2"},   {"Edit6", "10"},    {"Edit7", "5"}};
+
+// Pw = 1.0 MPa (Pz = 1.28, Pd = 1.508), K = 0.65, M = 29, Z = 1, T = 20 °C, k = 1.4.
+inline const Edits kGas{{"Edit9", "1.0"}, {"Edit10", "0.65"}, {"Edit11", "29"},
+                        {"Edit12", "1"},  {"Edit13", "20"},   {"Edit14", "1.4"}};
+
+// Indices of ComboBoxEx1..5: insulation, vessel, correction factor, opening, medium.
+struct Selection {
+    int insulation = -1;
+    int vessel = -1;
+    int factor = -1;
+    int opening = -1;
+    int medium = -1;
+};
+
+inline Edits Merge(std::initializer_list<Edits> parts)
+{
+    Edits all;
+    for (const Edits& part : parts)
+        for (const auto& [name, text] : part)
+            all[name] = text;
+    return all;
+}
+
+inline void Load(testing_support::FakeForm& form, const Selection& s, const Edits& edits)
+{
+    form.Index("ComboBoxEx1", s.insulation)
+        .Index("ComboBoxEx2", s.vessel)
+        .Index("ComboBoxEx3", s.factor)
+        .Index("ComboBoxEx4", s.opening)
+        .Index("ComboBoxEx5", s.medium);
+    for (const auto& [name, text] : edits)
+        form.Text(name, text);
+}
+
+}  // namespace calc_cases

@@ -1,0 +1,163 @@
+// pow and sin: the argument cases, the error value each returns, the kind reported, and that
+// the hook is called once per error, silent kinds included.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/FloatEnv.h"
+#include "runtime/MathLib.h"
+
+namespace {
+
+// Failure output names a table row by its name rather than by its bytes.
+template <typename Row>
+    requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+using rt::MathErrorKind;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Records every call of the error hook while it lives.
+class HookRecorder {
+public:
+    HookRecorder()
+        : previous_(rt::SetMathErrorHook([this](const rt::MathError& e) { calls.push_back(e); }))
+    {
+    }
+    ~HookRecorder() { rt::SetMathErrorHook(previous_); }
+    HookRecorder(const HookRecorder&) = delete;
+    HookRecorder& operator=(const HookRecorder&) = delete;
+
+    std::vector<rt::MathError> calls;
+
+private:
+    rt::MathErrorHook previous_;
+};
+
+struct PowCase {
+    const char* name;
+    double x;
+    double y;
+    double result;  // NaN means "a not-a-number"
+    std::optional<MathErrorKind> kind;
+};
+
+class PowCases : public ::testing::TestWithParam<PowCase> {};
+
+TEST_P(PowCases, ReturnsTheValueAndReportsTheKind)
+{
+    const PowCase& c = GetParam();
+    HookRecorder hook;
+    const double r = rt::pow(c.x, c.y);
+    if (std::isnan(c.result))
+        EXPECT_TRUE(std::isnan(r)) << r;
+    else
+        EXPECT_EQ(r, c.result);
+    if (c.kind) {
+        ASSERT_EQ(hook.calls.size(), 1U);
+        EXPECT_EQ(hook.calls[0].kind, *c.kind);
+        EXPECT_STREQ(hook.calls[0].function, "pow");
+        EXPECT_TRUE(std::isnan(hook.calls[0].result) ? std::isnan(r) : hook.calls[0].result == r);
+    } else {
+        EXPECT_TRUE(hook.calls.empty()) << "unexpected " << rt::MathErrorText(hook.calls[0]);
+    }
+    EXPECT_TRUE(rt::FloatingPointEnvironmentIsInitial());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MathLibrary, PowCases,
+    ::testing::Values(
+        PowCase{"SquareRoot", 4.0, 0.5, 2.0, std::nullopt},
+        PowCase{"AreaExponent", 1.0, 0.82, 1.0, std::nullopt},
+        PowCase{"ZeroToPositivePower", 0.0, 0.82, 0.0, std::nullopt},
+        PowCase{"ZeroToZero", 0.0, 0.0, 1.0, std::nullopt},
+        PowCase{"NegativeBaseWholeExponent", -2.0, 3.0, -8.0, std::nullopt},
+        PowCase{"NegativeBaseFractionalExponent", -4.0, 0.5, kNaN, MathErrorKind::Domain},
+        PowCase{"NegativeBaseAreaExponent", -62.8, 0.82, kNaN, MathErrorKind::Domain},
+        PowCase{"ZeroToNegativePower", 0.0, -1.5, kInf, MathErrorKind::Domain},
+        PowCase{"NegativeZeroToNegativePower", -0.0, -1.0, kInf, MathErrorKind::Domain},
+        PowCase{"NotANumberBase", kNaN, 0.5, kInf, MathErrorKind::Overflow},
+        PowCase{"InfiniteBase", kInf, 0.5, kInf, MathErrorKind::Overflow},
+        PowCase{"NegativeInfiniteBase", -kInf, 2.0, kInf, MathErrorKind::Overflow},
+        PowCase{"NotANumberExponent", 2.0, kNaN, kInf, MathErrorKind::Overflow},
+        PowCase{"ResultTooLarge", 10.0, 400.0, kInf, MathErrorKind::Overflow},
+        PowCase{"NegativeResultTooLarge", -10.0, 401.0, kInf, MathErrorKind::Overflow},
+        PowCase{"ResultTooSmall", 10.0, -400.0, 0.0, MathErrorKind::Underflow},
+        PowCase{"ResultDenormalIsUnderflow", 2.0, -1070.0, 0.0, MathErrorKind::Underflow},
+        PowCase{"SmallestNormalIsNoError", 2.0, -1022.0, DBL_MIN, std::nullopt}),
+    [](const ::testing::TestParamInfo<PowCase>& info) { return std::string(info.param.name); });
+
+struct SinCase {
+    const char* name;
+    double x;
+    bool totalLoss;
+};
+
+class SinCases : public ::testing::TestWithParam<SinCase> {};
+
+TEST_P(SinCases, LosesSignificanceOnlyBeyondTwoToTheSixtyThree)
+{
+    const SinCase& c = GetParam();
+    HookRecorder hook;
+    const double r = rt::sin(c.x);
+    if (c.totalLoss) {
+        EXPECT_TRUE(std::isnan(r));
+        ASSERT_EQ(hook.calls.size(), 1U);
+        EXPECT_EQ(hook.calls[0].kind, MathErrorKind::TLoss);
+        EXPECT_STREQ(hook.calls[0].function, "sin");
+    } else {
+        EXPECT_EQ(r, std::sin(c.x));
+        EXPECT_TRUE(hook.calls.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MathLibrary, SinCases,
+    ::testing::Values(SinCase{"HalfRadian", 0.5, false},
+                      SinCase{"Zero", 0.0, false},
+                      SinCase{"JustBelowLimit", 9223372036854774784.0, false},
+                      SinCase{"AtLimit", 9223372036854775808.0, true},
+                      SinCase{"NegativeAtLimit", -9223372036854775808.0, true},
+                      SinCase{"Infinite", kInf, true},
+                      SinCase{"NotANumber", kNaN, true}),
+    [](const ::testing::TestParamInfo<SinCase>& info) { return std::string(info.param.name); });
+
+TEST(MathErrorReport, TextAndVisibilityPerKind)
+{
+    const rt::MathError domain{MathErrorKind::Domain, "pow", -1, 0.5, kNaN};
+    EXPECT_EQ(rt::MathErrorText(domain), "pow: DOMAIN error");
+    const rt::MathError overflow{MathErrorKind::Overflow, "pow", kNaN, 0.5, kInf};
+    EXPECT_EQ(rt::MathErrorText(overflow), "pow: OVERFLOW error");
+    const rt::MathError tloss{MathErrorKind::TLoss, "sin", kInf, 0, kNaN};
+    EXPECT_EQ(rt::MathErrorText(tloss), "sin: TLOSS error");
+
+    EXPECT_TRUE(rt::IsShownToUser(MathErrorKind::Domain));
+    EXPECT_TRUE(rt::IsShownToUser(MathErrorKind::Sing));
+    EXPECT_TRUE(rt::IsShownToUser(MathErrorKind::Overflow));
+    EXPECT_TRUE(rt::IsShownToUser(MathErrorKind::PLoss));
+    EXPECT_FALSE(rt::IsShownToUser(MathErrorKind::Underflow));
+    EXPECT_FALSE(rt::IsShownToUser(MathErrorKind::TLoss));
+    EXPECT_STREQ(rt::MathErrorKindName(MathErrorKind::Sing), "SING");
+    EXPECT_STREQ(rt::MathErrorKindName(MathErrorKind::PLoss), "PLOSS");
+}
+
+TEST(MathErrorHook, WithoutHookErrorsStillReturnTheErrorValue)
+{
+    const rt::MathErrorHook previous = rt::SetMathErrorHook(nullptr);
+    EXPECT_TRUE(std::isnan(rt::pow(-1.0, 0.5)));
+    rt::SetMathErrorHook(previous);
+}
+
+}  // namespace
