@@ -1,0 +1,33 @@
+// Start-up in order: title, (no help file), form, show, message loop.
+#include "app/StartUp.h"
+
+#include <memory>
+
+#include "app/Application.h"
+#include "form/Form1.h"
+#include "form/HandlerBoundary.h"
+#include "runtime/MathLib.h"
+
+namespace {
+const char16_t* const kApplicationTitle = u"安全阀计算软件";
+}
+
+void InstallErrorDisplays(TApplication& application)
+{
+    form::SetExceptionHandler([&application](std::exception_ptr e) { application.HandleException(e); });
+    rt::SetMathErrorHook(&TApplication::ShowMathError);
+}
+
+int RunMainWindow(TApplication& application)
+{
+    try {
+        application.SetTitle(QString::fromUtf16(kApplicationTitle));
+        InstallErrorDisplays(application);
+        const std::unique_ptr<TFrm1> mainForm = CreateFrm1();
+        mainForm->show();
+        application.exec();
+    } catch (...) {
+        application.HandleException(std::current_exception());
+    }
+    return 0;
+}

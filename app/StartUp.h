@@ -1,0 +1,14 @@
+// Start-up after the application object exists: title, error displays, the main form, the
+// message loop. Shared by main() and the tests that start the program in-process.
+#pragma once
+
+class TApplication;
+
+// Routes handler exceptions to the application's HandleException and math-library errors to
+// its error box.
+void InstallErrorDisplays(TApplication& application);
+
+// Sets the title, installs the error displays, creates the main form into Frm1, shows it and
+// runs the message loop until it closes. An exception escaping these steps is shown with the
+// error display. Always returns 0, the program's exit code.
+int RunMainWindow(TApplication& application);

@@ -1,0 +1,2 @@
+// Filled in by the GUI tests.
+#include <gtest/gtest.h>
