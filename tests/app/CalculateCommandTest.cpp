@@ -1,2 +1,237 @@
-// Filled in by the GUI tests.
+// The calculate command through the real window: every medium and opening type end to end,
+// failures in the application's error box, what stays on screen, and the math-library boxes.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "runtime/FloatEnv.h"
+#include "tests/calc/CalcCases.h"
+#include "tests/support/BoxCatcher.h"
+#include "tests/support/WindowFixture.h"
+
+namespace {
+
+template <typename Row>
+    requires requires(const Row& r) { r.name; }
+void PrintTo(const Row& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+using calc_cases::Edits;
+using calc_cases::kGas;
+using calc_cases::kVessel;
+using calc_cases::Merge;
+using calc_cases::Selection;
+using testing_support::BoxCatcher;
+using Results = std::vector<std::string>;
+using Texts = std::vector<std::string>;
+
+const std::string kTitle = "安全阀计算软件";
+const std::string kExecutable = "app_tests";  // the math box's caption: this program's file name
+
+class CalculateInWindow : public testing_support::WindowFixture {
+protected:
+    void Fill(const Selection& s, const Edits& edits) const
+    {
+        Choose("ComboBoxEx1", s.insulation);
+        Choose("ComboBoxEx2", s.vessel);
+        Choose("ComboBoxEx3", s.factor);
+        Choose("ComboBoxEx4", s.opening);
+        Choose("ComboBoxEx5", s.medium);
+        TypeAll(edits);
+    }
+};
+
+struct WindowCase {
+    const char* name;
+    Selection selection;
+    Edits edits;
+    Results results;
+};
+
+class CalculateEveryCase : public CalculateInWindow, public ::testing::WithParamInterface<WindowCase> {};
+
+TEST_P(CalculateEveryCase, ShowsTheFourResultsWithoutABox)
+{
+    const WindowCase& c = GetParam();
+    Fill(c.selection, c.edits);
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_EQ(ShownResults(), c.results);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// The same worked cases as the calculation tests (tests/calc/reference_values.py).
+INSTANTIATE_TEST_SUITE_P(
+    EveryMediumAndOpening, CalculateEveryCase,
+    ::testing::Values(
+        WindowCase{"GasCriticalFullLift", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}),
+                   {"443.2369", "62.8319", "53.1373", "8.2254"}},
+        WindowCase{"GasSubcriticalFlatSeat", {0, 0, -1, 1, 0},
+                   Merge({kVessel, kGas, {{"Edit8", "1.0"}, {"Edit16", "2"}}}),
+                   {"443.2369", "62.8319", "80.9329", "12.8809"}},
+        WindowCase{"GasBareConicalSeat", {1, 1, 2, 2, 0}, Merge({kVessel, kGas, {{"Edit15", "0.5"}, {"Edit16", "2"}}}),
+                   {"11964.3674", "66.6018", "1434.3438", "476.1593"}},
+        WindowCase{"SteamLowPressure", {0, 2, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit8", "7"}}}),
+                   {"251.0680", "31.4159", "24.0827", "5.5374"}},
+        WindowCase{"SteamHighPressure", {1, 0, 3, 0, 1}, Merge({kVessel, kGas, {{"Edit9", "10.0"}}}),
+                   {"73.8596", "62.8319", "1.0972", "1.1819"}},
+        WindowCase{"LiquidWithOutlet", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.5"}, {"Edit17", "1000"}}}),
+                   {"19010.2436", "62.8319", "180.6233", "15.1650"}},
+        WindowCase{"LiquidNoOutlet", {0, 0, -1, 0, 2}, Merge({kVessel, kGas, {{"Edit17", "1000"}}}),
+                   {"443.2369", "62.8319", "3.4431", "2.0938"}}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CalculateInWindow, SecondClickWithUnchangedInputsShowsTheSameTexts)
+{
+    Fill({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
+    ClickCalculate();
+    const Results first = ShownResults();
+    ClickCalculate();
+    EXPECT_EQ(ShownResults(), first);
+}
+
+TEST_F(CalculateInWindow, NothingSelectedShowsWettedAreaThenTheConversionMessage)
+{
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_EQ(ShownResults(), (Results{"", "0.0000", "", ""}));
+    ASSERT_EQ(boxes.boxes.size(), 1U);
+    EXPECT_EQ(boxes.boxes[0].text, "'' is not a valid floating point value.");
+    EXPECT_EQ(boxes.boxes[0].title, kTitle);
+}
+
+TEST_F(CalculateInWindow, LettersInLatentHeatShowTheConversionMessageInTheErrorBox)
+{
+    Fill({0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit4", "abc"}}}));
+    BoxCatcher boxes;
+    ClickCalculate();
+    ASSERT_EQ(boxes.boxes.size(), 1U);
+    EXPECT_EQ(boxes.boxes[0].text, "'abc' is not a valid floating point value.");
+    EXPECT_EQ(boxes.boxes[0].title, kTitle);
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(boxes.boxes[0].buttonCount, 1);
+    EXPECT_TRUE(boxes.boxes[0].applicationModal);
+}
+
+struct FaultCase {
+    const char* name;
+    Edits bad;
+    std::string message;
+};
+
+class FaultInWindow : public CalculateInWindow, public ::testing::WithParamInterface<FaultCase> {};
+
+// After a good calculation, a bad input fails the next click with the box, leaves every result of
+// the previous calculation that it did not reach, and a click after correcting the input
+// computes as before with the floating-point environment as start-up set it.
+TEST_P(FaultInWindow, ShowsTheMessageKeepsResultsAndRecovers)
+{
+    const Edits good = Merge({kVessel, kGas});
+    Fill({0, 0, -1, 0, 0}, good);
+    ClickCalculate();
+    const Results before = ShownResults();
+    ASSERT_EQ(before, (Results{"443.2369", "62.8319", "53.1373", "8.2254"}));
+
+    TypeAll(GetParam().bad);
+    {
+        BoxCatcher boxes;
+        ClickCalculate();
+        EXPECT_EQ(boxes.Texts(), (Texts{GetParam().message}));
+    }
+    EXPECT_EQ(ShownResults(), before);
+    EXPECT_TRUE(rt::FloatingPointEnvironmentIsInitial());
+
+    TypeAll(good);
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(ShownResults(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, FaultInWindow,
+    ::testing::Values(
+        FaultCase{"Conversion", {{"Edit4", ""}}, "'' is not a valid floating point value."},
+        FaultCase{"DivisionByZero", {{"Edit3", "0"}}, "Floating point division by zero."},
+        FaultCase{"InvalidOperation", {{"Edit3", "0"}, {"Edit1", "650"}}, "Invalid floating point operation."},
+        FaultCase{"Overflow", {{"Edit5", "1e400"}}, "Floating point overflow."},
+        FaultCase{"ExponentDigitLeftUnread", {{"Edit1", "1e5000"}}, "'1e5000' is not a valid floating point value."}),
+    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CalculateInWindow, FaultAfterTheWettedAreaKeepsTheNewFirstResults)
+{
+    Fill({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
+    ClickCalculate();
+    TypeAll({{"Edit6", "20"}, {"Edit10", "0"}});
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_EQ(boxes.Texts(), (Texts{"Floating point division by zero."}));
+    EXPECT_EQ(ShownResults(), (Results{"782.4930", "125.6637", "53.1373", "8.2254"}));
+}
+
+TEST_F(CalculateInWindow, GasWithOutletAbovePdShowsTheDomainBoxTwiceAndNan)
+{
+    Fill({0, 0, -1, 1, 0}, Merge({kVessel, kGas, {{"Edit8", "2"}, {"Edit16", "2"}}}));
+    BoxCatcher boxes;
+    ClickCalculate();
+    ASSERT_EQ(boxes.Texts(), (Texts{"pow: DOMAIN error", "pow: DOMAIN error"}));
+    for (const auto& box : boxes.boxes) {
+        EXPECT_EQ(box.title, kExecutable);
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_EQ(box.buttonCount, 1);
+        EXPECT_TRUE(box.applicationModal);
+    }
+    EXPECT_EQ(ShownResults(), (Results{"443.2369", "62.8319", "NAN", "NAN"}));
+}
+
+TEST_F(CalculateInWindow, FullLiftRootOfNanAddsTheOverflowBoxOfANotANumberBase)
+{
+    Fill({0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "2"}}}));
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_EQ(boxes.Texts(), (Texts{"pow: DOMAIN error", "pow: DOMAIN error", "pow: OVERFLOW error"}));
+    EXPECT_EQ(ShownResults(), (Results{"443.2369", "62.8319", "NAN", "INF"}));
+}
+
+TEST_F(CalculateInWindow, SilentMathErrorsShowNoBox)
+{
+    // sin of an angle of 1e19 rad loses all significance: NaN without a box.
+    Fill({0, 0, -1, 2, 0}, Merge({kVessel, kGas, {{"Edit15", "1e19"}, {"Edit16", "2"}}}));
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Result("StaticText4"), "NAN");
+}
+
+TEST_F(CalculateInWindow, MathBoxThenFaultShowsBothInOrder)
+{
+    // k = −1.5: the critical ratio is a domain error of pow, then comparing r with that NaN is
+    // an invalid operation that ends the click.
+    Fill({0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit14", "-1.5"}}}));
+    BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_EQ(boxes.Texts(), (Texts{"pow: DOMAIN error", "Invalid floating point operation."}));
+    ASSERT_EQ(boxes.boxes.size(), 2U);
+    EXPECT_EQ(boxes.boxes[0].title, kExecutable);
+    EXPECT_EQ(boxes.boxes[1].title, kTitle);
+    EXPECT_EQ(ShownResults(), (Results{"443.2369", "62.8319", "", ""}));
+}
+
+TEST_F(CalculateInWindow, GreyedOutFieldsAreReadAllTheSame)
+{
+    // Not insulated with intact insulation as the factor, then insulated, then not insulated
+    // again: t, λ and δ are greyed out, yet the factor still reads them.
+    Fill({1, 0, 3, 0, 0}, Merge({kVessel, kGas}));
+    Choose("ComboBoxEx1", 0);
+    Choose("ComboBoxEx1", 1);
+    ASSERT_FALSE(Edit("Edit1")->isEnabled());
+    ASSERT_FALSE(Edit("Edit2")->isEnabled());
+    ClickCalculate();
+    EXPECT_EQ(ShownResults(), (Results{"73.8596", "62.8319", "8.8546", "3.3577"}));
+}
+
+}  // namespace
