@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ make \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build setup configure bench clean
+.PHONY: run test build setup configure sanitize-build bench clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -30,18 +30,26 @@ configure: setup
 build: configure
 	cmake --build $(BUILD_DIR)
 
-test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure
+SANITIZE_DIR ?= build-asan
+
+test: build sanitize-build
+	cd $(BUILD_DIR) && ctest --output-on-failure -j2
+	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j2
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-build: setup
+	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G "$(GENERATOR)" \
+	  -DCMAKE_BUILD_TYPE=Debug -DSVC_SANITIZE=ON -DSVC_BUILD_BENCH=OFF
+	cmake --build $(SANITIZE_DIR)
 
 run: build
-	@if [ -x $(BUILD_DIR)/app/safety-valve-calc ]; then \
-	  if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
-	    echo "No display: starting under Xvfb"; xvfb-run -a $(BUILD_DIR)/app/safety-valve-calc; \
-	  else $(BUILD_DIR)/app/safety-valve-calc; fi; \
-	else echo "The window is not built yet."; fi
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  echo "No display: starting the window under Xvfb"; xvfb-run -a $(BUILD_DIR)/app/safety-valve-calc; \
+	else $(BUILD_DIR)/app/safety-valve-calc; fi
 
 bench: build
 	$(BUILD_DIR)/bench/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
