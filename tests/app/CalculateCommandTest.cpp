@@ -2,23 +2,18 @@
 // failures in the application's error box, what stays on screen, and the math-library boxes.
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "runtime/FloatEnv.h"
 #include "tests/calc/CalcCases.h"
 #include "tests/support/BoxCatcher.h"
+#include "tests/support/NamedRows.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
 
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using calc_cases::Edits;
 using calc_cases::kGas;

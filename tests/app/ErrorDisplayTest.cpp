@@ -3,17 +3,18 @@
 
 #include <QApplication>
 #include <limits>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "app/Application.h"
 #include "runtime/Errors.h"
 #include "tests/support/BoxCatcher.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
 using testing_support::BoxCatcher;
+using testing_support::PrintTo;
 
 TApplication& App() { return *static_cast<TApplication*>(QCoreApplication::instance()); }
 
@@ -22,8 +23,6 @@ struct PeriodCase {
     const char16_t* message;
     const char16_t* shown;
 };
-
-void PrintTo(const PeriodCase& row, std::ostream* os) { *os << row.name; }
 
 class PeriodRule : public ::testing::TestWithParam<PeriodCase> {};
 
@@ -94,8 +93,6 @@ struct MathBoxCase {
     const char* function;
     const char* shown;  // nullptr: no box
 };
-
-void PrintTo(const MathBoxCase& row, std::ostream* os) { *os << row.name; }
 
 class MathErrorBox : public ::testing::TestWithParam<MathBoxCase> {};
 

@@ -2,7 +2,6 @@
 // (tests/calc/reference_values.py), with their read orders, faults and math-library errors.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <functional>
 #include <string>
@@ -13,16 +12,12 @@
 #include "runtime/MathLib.h"
 #include "runtime/NumberText.h"
 #include "tests/calc/CalcCases.h"
+#include "tests/support/MathErrorRecorder.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using calc_cases::Edits;
 using calc_cases::kGas;
@@ -30,26 +25,12 @@ using calc_cases::kVessel;
 using calc_cases::Load;
 using calc_cases::Merge;
 using calc_cases::Selection;
+using calc_cases::TextOrMessage;
 using testing_support::FakeForm;
+using testing_support::MathErrorRecorder;
 using Reads = std::vector<std::string>;
 
 std::string Text(double v) { return rt::FormatFloat("0.0000", v); }
-
-// Records the math library's errors as "pow: DOMAIN error" texts while it lives.
-class MathErrors {
-public:
-    MathErrors()
-        : previous_(rt::SetMathErrorHook([this](const rt::MathError& e) { texts.push_back(rt::MathErrorText(e)); }))
-    {
-    }
-    ~MathErrors() { rt::SetMathErrorHook(previous_); }
-    MathErrors(const MathErrors&) = delete;
-    MathErrors& operator=(const MathErrors&) = delete;
-    std::vector<std::string> texts;
-
-private:
-    rt::MathErrorHook previous_;
-};
 
 TEST(SetPressure, BandsMeetWithoutAStep)
 {
@@ -99,13 +80,7 @@ TEST_P(OutletPressure, DependsOnMediumAndEmptiness)
     const OutletCase& c = GetParam();
     FakeForm form;
     form.Index("ComboBoxEx5", c.medium).Text("Edit8", c.text);
-    std::string got;
-    try {
-        got = Text(Aear0().OutletPressure());
-    } catch (const rt::Exception& e) {
-        got = e.Message();
-    }
-    EXPECT_EQ(got, c.result);
+    EXPECT_EQ(TextOrMessage([] { return Aear0().OutletPressure(); }), c.result);
     EXPECT_EQ(form.reads, c.reads);
 }
 
@@ -139,16 +114,10 @@ TEST_P(AearOperations, GiveTheWorkedResult)
     const AearCase& c = GetParam();
     FakeForm form;
     Load(form, c.selection, c.edits);
-    MathErrors errors;
+    MathErrorRecorder errors;
     Aear0 a;
-    std::string got;
-    try {
-        got = Text(c.op(a));
-    } catch (const rt::Exception& e) {
-        got = e.Message();
-    }
-    EXPECT_EQ(got, c.text);
-    EXPECT_EQ(errors.texts, c.mathErrors);
+    EXPECT_EQ(TextOrMessage([&] { return c.op(a); }), c.text);
+    EXPECT_EQ(errors.Texts(), c.mathErrors);
 }
 
 const auto kSub = [](Aear0& a) { return a.SubcriticalFactor(a); };

@@ -2,11 +2,14 @@
 // into the fake form.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <utility>
 
+#include "runtime/Errors.h"
+#include "runtime/NumberText.h"
 #include "tests/support/FakeForm.h"
 
 namespace calc_cases {
@@ -49,6 +52,16 @@ inline void Load(testing_support::FakeForm& form, const Selection& s, const Edit
         .Index("ComboBoxEx5", s.medium);
     for (const auto& [name, text] : edits)
         form.Text(name, text);
+}
+
+// The result text "0.0000" of an operation, or the message of the failure that ended it.
+inline std::string TextOrMessage(const std::function<double()>& operation)
+{
+    try {
+        return rt::FormatFloat("0.0000", operation());
+    } catch (const rt::Exception& e) {
+        return e.Message();
+    }
 }
 
 }  // namespace calc_cases

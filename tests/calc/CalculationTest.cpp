@@ -2,7 +2,6 @@
 // and opening type, which failure wins, what stays on screen after one, and the math errors.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <string>
 #include <vector>
@@ -12,16 +11,12 @@
 #include "runtime/FloatEnv.h"
 #include "runtime/MathLib.h"
 #include "tests/calc/CalcCases.h"
+#include "tests/support/MathErrorRecorder.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using calc_cases::Edits;
 using calc_cases::kGas;
@@ -30,6 +25,7 @@ using calc_cases::Load;
 using calc_cases::Merge;
 using calc_cases::Selection;
 using testing_support::FakeForm;
+using testing_support::MathErrorRecorder;
 using Results = std::vector<std::string>;  // StaticText1..4, "<unset>" when never written
 
 Results ResultsOf(const FakeForm& form)
@@ -48,21 +44,6 @@ std::string Calculate()
     }
     return "";
 }
-
-class MathErrors {
-public:
-    MathErrors()
-        : previous_(rt::SetMathErrorHook([this](const rt::MathError& e) { texts.push_back(rt::MathErrorText(e)); }))
-    {
-    }
-    ~MathErrors() { rt::SetMathErrorHook(previous_); }
-    MathErrors(const MathErrors&) = delete;
-    MathErrors& operator=(const MathErrors&) = delete;
-    std::vector<std::string> texts;
-
-private:
-    rt::MathErrorHook previous_;
-};
 
 struct CommandCase {
     const char* name;
@@ -188,44 +169,44 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CalculateCommandMathErrors, GasWithOutletAbovePdReportsDomainTwiceAndShowsNan)
 {
     FakeForm form;
-    MathErrors errors;
+    MathErrorRecorder errors;
     Load(form, {0, 0, -1, 1, 0}, Merge({kVessel, kGas, {{"Edit8", "2"}, {"Edit16", "2"}}}));
     EXPECT_EQ(Calculate(), "");
     EXPECT_EQ(ResultsOf(form), (Results{"443.2369", "62.8319", "NAN", "NAN"}));
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error"}));
+    EXPECT_EQ(errors.Texts(), (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error"}));
 }
 
 TEST(CalculateCommandMathErrors, FullLiftRootOfNanAddsTheNotANumberBaseError)
 {
     FakeForm form;
-    MathErrors errors;
+    MathErrorRecorder errors;
     Load(form, {0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "2"}}}));
     EXPECT_EQ(Calculate(), "");
     EXPECT_EQ(ResultsOf(form), (Results{"443.2369", "62.8319", "NAN", "INF"}));
-    EXPECT_EQ(errors.texts,
+    EXPECT_EQ(errors.Texts(),
               (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error", "pow: OVERFLOW error"}));
 }
 
 TEST(CalculateCommandMathErrors, NegativeWettedAreaReportedEachTimeWIsComputed)
 {
     FakeForm form;
-    MathErrors errors;
+    MathErrorRecorder errors;
     // Do = −2: Ar < 0, so Ar^0.82 is a domain error in steps 2, 5 and 6.
     Load(form, {0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit5", "-2"}}}));
     EXPECT_EQ(Calculate(), "");
     EXPECT_EQ(ResultsOf(form), (Results{"NAN", "-62.8319", "NAN", "INF"}));
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error",
+    EXPECT_EQ(errors.Texts(), (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error",
                                                       "pow: DOMAIN error", "pow: OVERFLOW error"}));
 }
 
 TEST(CalculateCommandMathErrors, NanReachingAComparisonIsAnInvalidOperation)
 {
     FakeForm form;
-    MathErrors errors;
+    MathErrorRecorder errors;
     Load(form, {0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit14", "-1.5"}}}));
     EXPECT_EQ(Calculate(), "Invalid floating point operation");
     EXPECT_EQ(ResultsOf(form), (Results{"443.2369", "62.8319", "<unset>", "<unset>"}));
-    EXPECT_EQ(errors.texts, (std::vector<std::string>{"pow: DOMAIN error"}));
+    EXPECT_EQ(errors.Texts(), (std::vector<std::string>{"pow: DOMAIN error"}));
 }
 
 TEST(CalculateCommandFailure, AfterEveryKindOfFailureTheNextClickComputesAsAtStart)
@@ -236,7 +217,7 @@ TEST(CalculateCommandFailure, AfterEveryKindOfFailureTheNextClickComputesAsAtSta
                                               {{"Edit5", "1e400"}}, {{"Edit8", "2"}}}) {
         SCOPED_TRACE(bad.begin()->first + "=" + bad.begin()->second);
         FakeForm form;
-        MathErrors errors;
+        MathErrorRecorder errors;
         Load(form, {0, 0, -1, 0, 0}, Merge({good, bad}));
         Calculate();
         Load(form, {0, 0, -1, 0, 0}, good);

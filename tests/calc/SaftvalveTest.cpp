@@ -2,7 +2,6 @@
 // (tests/calc/reference_values.py), with their read orders and their faults.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <functional>
 #include <string>
@@ -12,26 +11,20 @@
 #include "runtime/Errors.h"
 #include "runtime/NumberText.h"
 #include "tests/calc/CalcCases.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using calc_cases::Edits;
 using calc_cases::kVessel;
 using calc_cases::Load;
 using calc_cases::Merge;
 using calc_cases::Selection;
+using calc_cases::TextOrMessage;
 using testing_support::FakeForm;
 using Reads = std::vector<std::string>;
-
-std::string Text(double v) { return rt::FormatFloat("0.0000", v); }
 
 TEST(Readers, ReadEachTheirOwnEdit)
 {
@@ -116,13 +109,7 @@ TEST_P(SaftvalveOperations, GiveTheWorkedResultAfterTheDescribedReads)
     FakeForm form;
     Load(form, c.selection, c.edits);
     Saftvalve s;
-    std::string got;
-    try {
-        got = Text(c.op(s));
-    } catch (const rt::Exception& e) {
-        got = e.Message();
-    }
-    EXPECT_EQ(got, c.text);
+    EXPECT_EQ(TextOrMessage([&] { return c.op(s); }), c.text);
     EXPECT_EQ(form.reads, c.reads);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "form/Form1.h"
+#include "tests/support/WindowFixture.h"
 #include "form/FormColors.h"
 #include "form/TShape.h"
 
@@ -27,28 +28,18 @@ namespace {
 QString Utf8(const char* text) { return QString::fromUtf8(text); }
 
 // A fresh window per test, shown and exposed like the one the program opens.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public testing_support::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        form_ = CreateFrm1();
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void TearDown() override { form_.reset(); }
-
     template <typename T = QWidget>
     T* Find(const char* name) const
     {
-        return form_->findChild<T*>(Utf8(name));
+        return form->findChild<T*>(Utf8(name));
     }
 
-    QScrollArea* Scroller() const { return form_->findChild<QScrollArea*>(); }
+    QScrollArea* Scroller() const { return form->findChild<QScrollArea*>(); }
     // The window's client area: the widget the top-level controls sit on.
     QWidget* ClientArea() const { return Scroller() != nullptr ? Scroller()->widget() : nullptr; }
 
-    std::unique_ptr<TFrm1> form_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -302,11 +293,11 @@ INSTANTIATE_TEST_SUITE_P(Form, ComboItems, ::testing::ValuesIn(kItems),
 // ---------------------------------------------------------------------------------------------
 // The window, its first focus and the Tab order.
 
-TEST_F(MainWindowTest, WindowHasItsTitle) { EXPECT_EQ(form_->windowTitle(), Utf8("安全阀计算程序")); }
+TEST_F(MainWindowTest, WindowHasItsTitle) { EXPECT_EQ(form->windowTitle(), Utf8("安全阀计算程序")); }
 
-TEST_F(MainWindowTest, WindowOpensInTheNormalState) { EXPECT_EQ(form_->windowState(), Qt::WindowNoState); }
+TEST_F(MainWindowTest, WindowOpensInTheNormalState) { EXPECT_EQ(form->windowState(), Qt::WindowNoState); }
 
-TEST_F(MainWindowTest, WindowOpensAtItsStoredPlace) { EXPECT_EQ(form_->frameGeometry().topLeft(), QPoint(445, 118)); }
+TEST_F(MainWindowTest, WindowOpensAtItsStoredPlace) { EXPECT_EQ(form->frameGeometry().topLeft(), QPoint(445, 118)); }
 
 TEST_F(MainWindowTest, ButtonIsNeitherDefaultNorAutoDefault)
 {
@@ -336,8 +327,8 @@ protected:
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        form_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 };
 
@@ -465,20 +456,20 @@ TEST_P(WindowResize, KeepsEveryControlInPlace)
     for (const ControlRow& control : kControls) {
         QWidget* w = Find(control.name);
         ASSERT_NE(w, nullptr) << control.name;
-        before[control.name] = {w->geometry(), w->mapTo(form_.get(), QPoint(0, 0))};
+        before[control.name] = {w->geometry(), w->mapTo(form.get(), QPoint(0, 0))};
     }
 
     if (row.size.isValid()) {
-        form_->resize(row.size);
+        form->resize(row.size);
         QApplication::processEvents();
-        ASSERT_EQ(form_->size(), row.size) << "the window did not take the new size";
+        ASSERT_EQ(form->size(), row.size) << "the window did not take the new size";
     }
     QApplication::processEvents();
 
     for (const ControlRow& control : kControls) {
         QWidget* w = Find(control.name);
         EXPECT_EQ(w->geometry(), before[control.name].geometry) << control.name;
-        EXPECT_EQ(w->mapTo(form_.get(), QPoint(0, 0)), before[control.name].inWindow) << control.name;
+        EXPECT_EQ(w->mapTo(form.get(), QPoint(0, 0)), before[control.name].inWindow) << control.name;
     }
     QScrollArea* scroller = Scroller();
     ASSERT_NE(scroller, nullptr);

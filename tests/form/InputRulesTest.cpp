@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "form/Form1.h"
+#include "tests/support/WindowFixture.h"
 #include "form/FormColors.h"
 #include "form/TShape.h"
 
@@ -292,18 +293,9 @@ constexpr int kEdits = 17;
 constexpr int kCombos = 5;
 constexpr int kShapes = 22;
 
-class RulesWindow : public ::testing::Test {
+class RulesWindow : public testing_support::WindowFixture {
 protected:
-    void SetUp() override
-    {
-        form_ = CreateFrm1();
-        form_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    }
-
-    void TearDown() override { form_.reset(); }
-
-    QWidget* Find(const char* name) const { return form_->findChild<QWidget*>(Utf8(name)); }
+    QWidget* Find(const char* name) const { return form->findChild<QWidget*>(Utf8(name)); }
 
     // Performs one action as a user would; fails when the control could not take it.
     void Do(const Action& a)
@@ -338,7 +330,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TFrm1> form_;
 };
 
 // What the rules may change, for every input and frame.
@@ -598,13 +589,13 @@ TEST_P(RulesKeepTexts, TextsIndicesAndResultsStayAsTheUserLeftThem)
         std::string expected = name == "Edit2" ? "0.046" : name == "Edit3" ? "0.04" : "";
         if (const auto typed = c.typedEdits.find(name); typed != c.typedEdits.end())
             expected = typed->second;
-        auto* edit = form_->findChild<QLineEdit*>(QString::fromStdString(name));
+        auto* edit = form->findChild<QLineEdit*>(QString::fromStdString(name));
         ASSERT_NE(edit, nullptr) << name;
         EXPECT_EQ(edit->text().toStdString(), expected) << name;
     }
     for (int i = 0; i < kCombos; ++i) {
         const std::string name = "ComboBoxEx" + std::to_string(i + 1);
-        auto* combo = form_->findChild<QComboBox*>(QString::fromStdString(name));
+        auto* combo = form->findChild<QComboBox*>(QString::fromStdString(name));
         ASSERT_NE(combo, nullptr) << name;
         EXPECT_EQ(combo->currentIndex(), c.indices[i]) << name;
         EXPECT_EQ(combo->currentText().toStdString(), c.comboTexts[i]) << name;
@@ -612,7 +603,7 @@ TEST_P(RulesKeepTexts, TextsIndicesAndResultsStayAsTheUserLeftThem)
     }
     for (int i = 1; i <= 4; ++i) {
         const QString name = QStringLiteral("StaticText%1").arg(i);
-        auto* result = form_->findChild<QLabel*>(name);
+        auto* result = form->findChild<QLabel*>(name);
         ASSERT_NE(result, nullptr) << name.toStdString();
         EXPECT_TRUE(result->text().isEmpty()) << name.toStdString();
     }

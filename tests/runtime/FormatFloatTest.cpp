@@ -2,7 +2,6 @@
 // notation from 10^18, and the words for not-a-number and the infinities.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <cfloat>
 #include <limits>
@@ -10,16 +9,11 @@
 #include <string>
 
 #include "runtime/NumberText.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 struct Formatted {
     const char* name;

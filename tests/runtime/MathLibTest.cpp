@@ -2,7 +2,6 @@
 // the hook is called once per error, silent kinds included.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <cfloat>
 #include <cmath>
@@ -13,38 +12,19 @@
 
 #include "runtime/FloatEnv.h"
 #include "runtime/MathLib.h"
+#include "tests/support/MathErrorRecorder.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using rt::MathErrorKind;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Records every call of the error hook while it lives.
-class HookRecorder {
-public:
-    HookRecorder()
-        : previous_(rt::SetMathErrorHook([this](const rt::MathError& e) { calls.push_back(e); }))
-    {
-    }
-    ~HookRecorder() { rt::SetMathErrorHook(previous_); }
-    HookRecorder(const HookRecorder&) = delete;
-    HookRecorder& operator=(const HookRecorder&) = delete;
-
-    std::vector<rt::MathError> calls;
-
-private:
-    rt::MathErrorHook previous_;
-};
+using HookRecorder = testing_support::MathErrorRecorder;
 
 struct PowCase {
     const char* name;

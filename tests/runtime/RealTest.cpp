@@ -2,7 +2,6 @@
 // and that a fault leaves the floating-point environment as start-up set it.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <cfenv>
 #include <cfloat>
@@ -14,16 +13,11 @@
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
 #include "runtime/Real.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 using rt::Real;
 

@@ -2,23 +2,17 @@
 // rejected texts with the conversion message naming the whole text.
 #include <gtest/gtest.h>
 
-#include <ostream>
 
 #include <cmath>
 #include <string>
 
 #include "runtime/Errors.h"
 #include "runtime/NumberText.h"
+#include "tests/support/NamedRows.h"
 
 namespace {
 
-// Failure output names a table row by its name rather than by its bytes.
-template <typename Row>
-    requires requires(const Row& r) { r.name; }
-void PrintTo(const Row& row, std::ostream* os)
-{
-    *os << row.name;
-}
+using testing_support::PrintTo;
 
 struct Accepted {
     const char* name;
