@@ -112,50 +112,73 @@ TEST_F(CalculateInWindow, LettersInLatentHeatShowTheConversionMessageInTheErrorB
     EXPECT_TRUE(boxes.boxes[0].applicationModal);
 }
 
-struct FaultCase {
+// A bad case after a good calculation: its inputs and selection, the boxes it shows in order,
+// and the result fields after it.
+struct RecoveryCase {
     const char* name;
+    Selection selection;
     Edits bad;
-    std::string message;
+    Texts boxes;
+    Results after;
 };
 
-class FaultInWindow : public CalculateInWindow, public ::testing::WithParamInterface<FaultCase> {};
+class FaultRecovery : public CalculateInWindow, public ::testing::WithParamInterface<RecoveryCase> {};
 
-// After a good calculation, a bad input fails the next click with the box, leaves every result of
-// the previous calculation that it did not reach, and a click after correcting the input
-// computes as before with the floating-point environment as start-up set it.
-TEST_P(FaultInWindow, ShowsTheMessageKeepsResultsAndRecovers)
+// After every kind of failure the next click with good inputs computes exactly what a fresh
+// window computes, without a box, and the floating-point environment is as start-up set it.
+TEST_P(FaultRecovery, NextGoodClickComputesAsAFreshStart)
 {
-    const Edits good = Merge({kVessel, kGas});
-    Fill({0, 0, -1, 0, 0}, good);
+    const Selection goodSelection{0, 0, -1, 0, 0};
+    const Edits good = Merge({kVessel, kGas, {{"Edit8", ""}, {"Edit15", ""}, {"Edit16", ""}}});
+    const Results fresh{"443.2369", "62.8319", "53.1373", "8.2254"};
+    Fill(goodSelection, good);
     ClickCalculate();
-    const Results before = ShownResults();
-    ASSERT_EQ(before, (Results{"443.2369", "62.8319", "53.1373", "8.2254"}));
+    ASSERT_EQ(ShownResults(), fresh);
 
-    TypeAll(GetParam().bad);
+    Fill(GetParam().selection, GetParam().bad);
     {
         BoxCatcher boxes;
         ClickCalculate();
-        EXPECT_EQ(boxes.Texts(), (Texts{GetParam().message}));
+        EXPECT_EQ(boxes.Texts(), GetParam().boxes);
     }
-    EXPECT_EQ(ShownResults(), before);
+    EXPECT_EQ(ShownResults(), GetParam().after);
     EXPECT_TRUE(rt::FloatingPointEnvironmentIsInitial());
 
-    TypeAll(good);
+    Fill(goodSelection, good);
     BoxCatcher boxes;
     ClickCalculate();
     EXPECT_TRUE(boxes.boxes.empty());
-    EXPECT_EQ(ShownResults(), before);
+    EXPECT_EQ(ShownResults(), fresh);
+    EXPECT_TRUE(rt::FloatingPointEnvironmentIsInitial());
 }
 
+const Selection kGasFullLift{0, 0, -1, 0, 0};
+const Results kKept{"443.2369", "62.8319", "53.1373", "8.2254"};
+
 INSTANTIATE_TEST_SUITE_P(
-    Failures, FaultInWindow,
+    EveryKindOfFailure, FaultRecovery,
     ::testing::Values(
-        FaultCase{"Conversion", {{"Edit4", ""}}, "'' is not a valid floating point value."},
-        FaultCase{"DivisionByZero", {{"Edit3", "0"}}, "Floating point division by zero."},
-        FaultCase{"InvalidOperation", {{"Edit3", "0"}, {"Edit1", "650"}}, "Invalid floating point operation."},
-        FaultCase{"Overflow", {{"Edit5", "1e400"}}, "Floating point overflow."},
-        FaultCase{"ExponentDigitLeftUnread", {{"Edit1", "1e5000"}}, "'1e5000' is not a valid floating point value."}),
-    [](const ::testing::TestParamInfo<FaultCase>& info) { return std::string(info.param.name); });
+        RecoveryCase{"Conversion", kGasFullLift, {{"Edit4", ""}}, {"'' is not a valid floating point value."}, kKept},
+        RecoveryCase{"ExponentDigitLeftUnread", kGasFullLift, {{"Edit1", "1e5000"}},
+                     {"'1e5000' is not a valid floating point value."}, kKept},
+        RecoveryCase{"DivisionByZero", kGasFullLift, {{"Edit3", "0"}}, {"Floating point division by zero."}, kKept},
+        RecoveryCase{"InvalidOperation", kGasFullLift, {{"Edit3", "0"}, {"Edit1", "650"}},
+                     {"Invalid floating point operation."}, kKept},
+        // δ·q = 0.04 × 1e-320 is a denormal: W no longer fits in a double.
+        RecoveryCase{"ArithmeticOverflow", kGasFullLift, {{"Edit4", "1e-320"}}, {"Floating point overflow."}, kKept},
+        RecoveryCase{"OverflowOnReading", kGasFullLift, {{"Edit5", "1e400"}}, {"Floating point overflow."}, kKept},
+        // Po > Pd: the root of a negative number in Ksub, twice, then the root of NaN in d.
+        RecoveryCase{"MathDomainAndNotANumberBase", kGasFullLift, {{"Edit8", "2"}},
+                     {"pow: DOMAIN error", "pow: DOMAIN error", "pow: OVERFLOW error"},
+                     {"443.2369", "62.8319", "NAN", "INF"}},
+        // r = 1e300/1.508: r^(2/k) and r^((k+1)/k) both beyond a double, then inf − inf.
+        RecoveryCase{"MathOverflowThenInvalid", kGasFullLift, {{"Edit8", "1e300"}},
+                     {"pow: OVERFLOW error", "pow: OVERFLOW error", "Invalid floating point operation."},
+                     {"443.2369", "62.8319", "53.1373", "8.2254"}},
+        // sin of 1e19 rad has no significant bit left: silent, d shows NAN.
+        RecoveryCase{"SilentTotalLoss", {0, 0, -1, 2, 0}, {{"Edit15", "1e19"}, {"Edit16", "2"}}, {},
+                     {"443.2369", "62.8319", "53.1373", "NAN"}}),
+    [](const ::testing::TestParamInfo<RecoveryCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CalculateInWindow, FaultAfterTheWettedAreaKeepsTheNewFirstResults)
 {
