@@ -8,11 +8,12 @@ GENERATOR ?= Ninja
 PACKAGES := cmake ninja-build g++ make \
   qt6-base-dev qt6-base-dev-tools libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \
-  fonts-wqy-microhei xvfb xauth
+  fonts-wqy-microhei xvfb xauth \
+  desktop-file-utils appstream
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test build setup configure sanitize-build bench clean
+.PHONY: package run test build setup configure sanitize-build bench clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -47,6 +48,10 @@ run: build
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display: starting the window under Xvfb"; xvfb-run -a $(BUILD_DIR)/app/safety-valve-calc; \
 	else $(BUILD_DIR)/app/safety-valve-calc; fi
+
+# A Debian package of the calculator in build/ (CPack).
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 bench: build
 	$(BUILD_DIR)/bench/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
