@@ -92,14 +92,47 @@ double Aear0::DischargePressure(Aear0 obj)
     return (kDischargeFactor * pz + kAtmosphere).value();
 }
 
+// Back-pressure ratio r = Po/Pd [-], Pd first, then Po. Pd = 0 faults.
+// Pd = 1.508, Po = 1.0: r = 0.6631.
+double Aear0::BackPressureRatio(Aear0 obj)
+{
+    const Real pd = DischargePressure(obj);
+    const Real po = OutletPressure();
+    return (po / pd).value();
+}
+
+// Critical pressure ratio rc = (2/(k+1))^(k/(k−1)) [-], k read for k + 1, the numerator k,
+// and k − 1. k = 1 or −1 faults; k < −1 is a domain error of pow. k = 1.4: rc = 0.5283.
+double Aear0::CriticalPressureRatio(Aear0 /*obj*/)
+{
+    const Real k1 = AdiabaticExponent();
+    const Real base = 2.0 / (k1 + 1.0);
+    const Real k2 = AdiabaticExponent();
+    const Real k3 = AdiabaticExponent();
+    return rt::pow(base.value(), (k2 / (k3 - 1.0)).value());
+}
+
+// Steam relief pressure Ps = 1.03·Pz + 0.1 [MPa]. Pz = 1.28 gives 1.4184.
+double Aear0::SteamReliefPressure(Aear0 obj)
+{
+    const Real pz = SetPressure(obj);
+    return (kSteamReliefFactor * pz + kAtmosphere).value();
+}
+
+// High-pressure steam correction N = (229.2·Ps − 7.315)/(190.6·Ps − 6.895) [-], used for
+// 10 < Ps ≤ 22 MPa; reads nothing. Ps = 11.018: N = 1.2017.
+double Aear0::SteamCorrection(double ps)
+{
+    const Real p = ps;
+    return ((kSteamN1 * p - kSteamN2) / (kSteamN3 * p - kSteamN4)).value();
+}
+
 // Sub-critical flow factor Ksub = (2k/(k−1)·(r^(2/k) − r^((k+1)/k)))^0.5 [-], r = Po/Pd.
 // k read at each of its five places. k = 0 or 1 and Pd = 0 fault; Po > Pd gives a domain
 // error of pow. k = 1.4, Pd = 1.508, Po = 1.0: Ksub = 0.66.
 double Aear0::SubcriticalFactor(Aear0 obj)
 {
-    const Real pd = DischargePressure(obj);
-    const Real po = OutletPressure();
-    const Real r = po / pd;
+    const Real r = BackPressureRatio(obj);
     const Real k1 = AdiabaticExponent();
     const Real k2 = AdiabaticExponent();
     const Real a = (k1 + 1.0) / k2;
@@ -150,17 +183,9 @@ double Aear0::NozzleArea(Aear0 obj)
     if (Index("ComboBoxEx1") == 1)
         w = ReliefRateBare(obj);
 
-    // 3. Back-pressure ratio.
-    const Real pd = DischargePressure(obj);
-    const Real po = OutletPressure();
-    const Real r = po / pd;
-
-    // 4. Critical pressure ratio, k read for k + 1, the numerator k, and k − 1.
-    const Real k1 = AdiabaticExponent();
-    const Real base = 2.0 / (k1 + 1.0);
-    const Real k2 = AdiabaticExponent();
-    const Real k3 = AdiabaticExponent();
-    const Real rc = rt::pow(base.value(), (k2 / (k3 - 1.0)).value());
+    // 3. Back-pressure ratio, 4. critical pressure ratio.
+    const Real r = BackPressureRatio(obj);
+    const Real rc = CriticalPressureRatio(obj);
 
     // 5. Area by the medium.
     Real area = 0.0;
@@ -179,14 +204,13 @@ double Aear0::NozzleArea(Aear0 obj)
         }
     }
     if (Index("ComboBoxEx5") == 1) {
-        const Real pz = SetPressure(obj);
-        const Real ps = kSteamReliefFactor * pz + kAtmosphere;
+        const Real ps = SteamReliefPressure(obj);
         if (ps <= kSteamBand) {
             const Real k = AdiabaticExponent();
             area = w / (kSteamConstant * k * ps);
         }
         if (ps > kSteamBand && ps <= kSteamLimit) {
-            const Real n = (kSteamN1 * ps - kSteamN2) / (kSteamN3 * ps - kSteamN4);
+            const Real n = SteamCorrection(ps.value());
             const Real k = AdiabaticExponent();
             area = w * n / (kSteamConstant * k * ps);
         }

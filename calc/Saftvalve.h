@@ -35,8 +35,12 @@ public:
 
     double SetPressure(Aear0 obj);          // Pz [MPa]
     double DischargePressure(Aear0 obj);    // Pd [MPa]
-    double SubcriticalFactor(Aear0 obj);    // Ksub [-]
-    double CriticalCoefficient(Aear0 obj);  // C [-]
+    double BackPressureRatio(Aear0 obj);      // r = Po/Pd [-]
+    double CriticalPressureRatio(Aear0 obj);  // rc [-]
+    double SubcriticalFactor(Aear0 obj);      // Ksub [-]
+    double CriticalCoefficient(Aear0 obj);    // C [-]
+    double SteamReliefPressure(Aear0 obj);    // Ps [MPa]
+    static double SteamCorrection(double ps); // N [-] for 10 < Ps ≤ 22 MPa
     double NozzleArea(Aear0 obj);           // A [mm²]
     double ThroatDiameter(Aear0 obj);       // d [mm]
 };
