@@ -1,6 +1,8 @@
 // Start-up in order: title, (no help file), form, show, message loop.
 #include "app/StartUp.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 #include "app/Application.h"
@@ -18,11 +20,22 @@ void InstallErrorDisplays(TApplication& application)
     rt::SetMathErrorHook(&TApplication::ShowMathError);
 }
 
+bool InstallToolkitTranslation(TApplication& application)
+{
+    auto* translator = new QTranslator(&application);
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 int RunMainWindow(TApplication& application)
 {
     try {
         application.SetTitle(QString::fromUtf16(kApplicationTitle));
         InstallErrorDisplays(application);
+        InstallToolkitTranslation(application);
         const std::unique_ptr<TFrm1> mainForm = CreateFrm1();
         mainForm->show();
         application.exec();

@@ -8,7 +8,11 @@ class TApplication;
 // its error box.
 void InstallErrorDisplays(TApplication& application);
 
-// Sets the title, installs the error displays, creates the main form into Frm1, shows it and
+// Loads the toolkit's own Simplified Chinese translation when it is installed, so standard
+// buttons and dialogs read in Chinese ("确定"). Returns whether it was loaded.
+bool InstallToolkitTranslation(TApplication& application);
+
+// Sets the title, installs the error displays and the toolkit translation, creates the main form into Frm1, shows it and
 // runs the message loop until it closes. An exception escaping these steps is shown with the
 // error display. Always returns 0, the program's exit code.
 int RunMainWindow(TApplication& application);

@@ -82,6 +82,7 @@ TFrm1::TFrm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrm1>(
 
     ApplyInitialState();
     ConnectHandlers();
+    CreateSheetActions();
     ui->ComboBoxEx1->setFocus();
 }
 
@@ -121,6 +122,8 @@ void TFrm1::ApplyInitialState()
 
 std::string TFrm1::EditText(std::string_view name) const
 {
+    if (recordingReads_)
+        editsRead_.emplace(name);
     return edits_.at(std::string(name))->text().toStdString();
 }
 
@@ -175,4 +178,27 @@ void TFrm1::ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*))
     });
 }
 
-void TFrm1::Button1Click(QObject* /*Sender*/) { calc::RunCalculation(); }
+// The calculation; when it completes without a failure, the inputs as they stood, the edits it
+// read and the results it showed become the calculation sheet.
+void TFrm1::Button1Click(QObject* /*Sender*/)
+{
+    lastSheet_.reset();
+    copySheetAction_->setEnabled(false);
+    printSheetAction_->setEnabled(false);
+
+    struct Recording {
+        const TFrm1& form;
+        explicit Recording(const TFrm1& f) : form(f)
+        {
+            form.editsRead_.clear();
+            form.recordingReads_ = true;
+        }
+        ~Recording() { form.recordingReads_ = false; }
+    } recording(*this);
+
+    calc::RunCalculation();
+
+    lastSheet_ = MakeSheet(editsRead_);
+    copySheetAction_->setEnabled(true);
+    printSheetAction_->setEnabled(true);
+}

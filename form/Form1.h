@@ -9,12 +9,17 @@
 #include <QWidget>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "calc/FormBinding.h"
+#include "form/CalculationSheet.h"
 
+class QAction;
 class QComboBox;
+class QContextMenuEvent;
+class QPagedPaintDevice;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -65,7 +70,23 @@ public:
     // "计  算": the four results, each written as soon as it is known.
     void Button1Click(QObject* Sender);
 
+    // The calculation sheet of the last calculation that completed without a failure: copied
+    // ("复制计算书", Ctrl+Shift+C) or printed with a preview ("打印计算书…", Ctrl+P), from the
+    // window's context menu or the keyboard. Unavailable before such a calculation and after a
+    // failed one.
+    QAction* CopySheetAction() const { return copySheetAction_; }
+    QAction* PrintSheetAction() const { return printSheetAction_; }
+    const form::CalculationSheet* LastSheet() const { return lastSheet_.get(); }
+    void CopySheet() const;
+    void PrintSheet(QPagedPaintDevice* device) const;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
 private:
+    void CreateSheetActions();
+    void ShowPrintPreview();
+    std::unique_ptr<form::CalculationSheet> MakeSheet(const std::set<std::string, std::less<>>& editsRead) const;
     void ApplyInitialState();
     void ConnectHandlers();
     void ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*));
@@ -76,6 +97,13 @@ private:
     std::map<std::string, QLineEdit*, std::less<>> edits_;
     std::map<std::string, QComboBox*, std::less<>> combos_;
     std::map<std::string, QLabel*, std::less<>> results_;
+
+    // Edits read by the calculation running now, for the sheet.
+    mutable bool recordingReads_ = false;
+    mutable std::set<std::string, std::less<>> editsRead_;
+    std::unique_ptr<form::CalculationSheet> lastSheet_;
+    QAction* copySheetAction_ = nullptr;
+    QAction* printSheetAction_ = nullptr;
 };
 
 // The one main form for the whole run.

@@ -16,6 +16,7 @@ int main(int argc, char** argv)
     rt::PinDecimalSeparator('.');
     application.SetTitle(QStringLiteral("安全阀计算软件"));
     InstallErrorDisplays(application);
+    InstallToolkitTranslation(application);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
