@@ -9,7 +9,8 @@ PACKAGES := cmake ninja-build g++ make \
   qt6-base-dev qt6-base-dev-tools libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-microhei xvfb xauth \
-  desktop-file-utils appstream qt6-translations-l10n poppler-utils
+  desktop-file-utils appstream qt6-translations-l10n poppler-utils \
+  clang libclang-rt-14-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -33,10 +34,12 @@ build: configure
 
 SANITIZE_DIR ?= build-asan
 
-test: build sanitize-build
+# Every test in both builds, then a short run of each fuzz target.
+test: build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j2
+	$(call run-fuzzers,10)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-build: setup
@@ -58,3 +61,44 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+
+# Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
+# reader, the result text and the calculate command, one after another, each for FUZZ_SECONDS
+# on a copy of its seed corpus in $(FUZZ_DIR) (fuzz/corpus/ is left as it is) together with
+# the inputs of fuzz/regressions/. A finding is saved in $(FUZZ_DIR)/artifacts/<target>/.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := number_reader_fuzz result_text_fuzz calculation_fuzz
+
+.PHONY: fuzz fuzz-smoke fuzz-build clean-fuzz
+
+fuzz-build: setup
+	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S fuzz -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR)
+
+# $(call run-fuzzers,<seconds>): each target in turn; a finding prints the end of its log and fails.
+define run-fuzzers
+@for t in $(FUZZ_TARGETS); do \
+  mkdir -p $(FUZZ_DIR)/corpus/$$t $(FUZZ_DIR)/artifacts/$$t && cp fuzz/corpus/$$t/* $(FUZZ_DIR)/corpus/$$t/ || exit 1; \
+  regressions=""; if [ -d fuzz/regressions/$$t ]; then regressions=fuzz/regressions/$$t; fi; \
+  echo "fuzzing $$t for $(1) s (log: $(FUZZ_DIR)/$$t.log)"; \
+  if $(FUZZ_DIR)/$$t -max_total_time=$(1) -print_final_stats=1 -artifact_prefix=$(FUZZ_DIR)/artifacts/$$t/ \
+       $(FUZZ_DIR)/corpus/$$t $$regressions >$(FUZZ_DIR)/$$t.log 2>&1; then \
+    grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::average_exec_per_sec)' $(FUZZ_DIR)/$$t.log; \
+  else \
+    tail -n 40 $(FUZZ_DIR)/$$t.log; echo "$$t: finding saved in $(FUZZ_DIR)/artifacts/$$t/"; exit 1; \
+  fi; \
+done
+endef
+
+fuzz: fuzz-build
+	$(call run-fuzzers,$(FUZZ_SECONDS))
+
+# A short run of every target (make test does the same after the test suites).
+fuzz-smoke: fuzz-build
+	$(call run-fuzzers,10)
+
+clean-fuzz:
+	rm -rf $(FUZZ_DIR)
+
+clean: clean-fuzz
