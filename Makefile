@@ -5,7 +5,7 @@ BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
 # Debian packages the build, the tests and the window need.
-PACKAGES := cmake ninja-build g++ make \
+PACKAGES := cmake ninja-build g++ make dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-microhei xvfb xauth \
