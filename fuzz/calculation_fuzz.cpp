@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/ExpectedMessages.h"
 #include "calc/Calculation.h"
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
@@ -232,10 +233,6 @@ std::string TextOf(const Input& in, const std::string& editName)
     return "<no such edit>";
 }
 
-// An exception hands its message out as a C string (what()), so a text that holds a NUL byte,
-// which no edit lets a user type, is named only up to that byte.
-std::string AsWhatShowsIt(const std::string& message) { return message.substr(0, message.find('\0')); }
-
 void Check(const Input& in, const Outcome& o)
 {
     if (g_badMathError)
@@ -269,7 +266,7 @@ void Check(const Input& in, const Outcome& o)
 
     if (o.failureType == "EConvertError") {
         const std::string text = TextOf(in, o.lastRead);
-        if (o.message != AsWhatShowsIt("'" + text + "' is not a valid floating point value"))
+        if (o.message != fuzz_expect::ConversionMessage(text))
             Fail(in, o, "conversion message does not name the text of the edit read last");
         return;
     }

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/ExpectedMessages.h"
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
 #include "runtime/NumberText.h"
@@ -117,10 +118,6 @@ std::optional<long double> ReadByRule(const std::string& text, char separator)
     return value;
 }
 
-// An exception hands its message out as a C string (what()), so a text that holds a NUL byte,
-// which no edit lets a user type, is named only up to that byte.
-std::string AsWhatShowsIt(const std::string& message) { return message.substr(0, message.find('\0')); }
-
 void CheckOne(const std::string& text, char separator)
 {
     rt::PinDecimalSeparator(separator);
@@ -144,8 +141,7 @@ void CheckOne(const std::string& text, char separator)
         __builtin_trap();
     }
 
-    const std::string expectedMessage =
-        AsWhatShowsIt("'" + text + "' is not a valid floating point value");
+    const std::string expectedMessage = fuzz_expect::ConversionMessage(text);
     bool fine = true;
     if (accepted != expected.has_value())
         fine = false;
