@@ -39,7 +39,7 @@ test: build sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j2
-	$(call run-fuzzers,10)
+	$(call run-fuzzers,$(FUZZ_SMOKE_SECONDS))
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-build: setup
@@ -68,6 +68,7 @@ clean:
 # the inputs of fuzz/regressions/. A finding is saved in $(FUZZ_DIR)/artifacts/<target>/.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS := 10
 FUZZ_TARGETS := number_reader_fuzz result_text_fuzz calculation_fuzz
 
 .PHONY: fuzz fuzz-smoke fuzz-build clean-fuzz
@@ -96,7 +97,7 @@ fuzz: fuzz-build
 
 # A short run of every target (make test does the same after the test suites).
 fuzz-smoke: fuzz-build
-	$(call run-fuzzers,10)
+	$(call run-fuzzers,$(FUZZ_SMOKE_SECONDS))
 
 clean-fuzz:
 	rm -rf $(FUZZ_DIR)

@@ -25,7 +25,9 @@ listed=$(tr ',|' '\n\n' <<<"$depends" | sed -E 's/\(.*\)//; s/:[a-z0-9]+//; s/^ 
 
 missing=0
 for library in $(objdump -p "$executable" | awk '$1 == "NEEDED" { print $2 }'); do
-    owners=$(dpkg-query -S "*/$library" 2>/dev/null | cut -d: -f1 | tr ',' '\n' | sed 's/^ *//' | sort -u)
+    # dpkg-query -S prints "pkg[:arch][, pkg[:arch]...]: /path" for each file of that name.
+    owners=$(dpkg-query -S "*/$library" 2>/dev/null | sed -E 's/: [^ ]+$//' | tr ',' '\n' \
+             | sed -E 's/:[a-z0-9]+$//; s/^ +//' | sort -u)
     if [ -z "$owners" ]; then
         echo "no installed package owns $library"
         missing=1
