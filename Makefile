@@ -10,7 +10,7 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-microhei xvfb xauth \
   desktop-file-utils appstream qt6-translations-l10n poppler-utils \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libcsv-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -4,30 +4,18 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include "runtime/Errors.h"
+#include "runtime/ErrorText.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
 QString TApplication::WithPeriod(const QString& message)
 {
-    if (!message.isEmpty() && message.back().unicode() > QChar(u'.').unicode())
-        return message + u'.';
-    return message;
+    return QString::fromStdString(rt::WithPeriod(message.toStdString()));
 }
 
 void TApplication::HandleException(std::exception_ptr error)
 {
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const rt::Exception& e) {
-        message = QString::fromStdString(e.Message());
-    } catch (const std::exception& e) {
-        message = QString::fromStdString(e.what());
-    } catch (...) {
-        // Not an exception class of the program: shown with an empty message.
-    }
-    ShowException(message);
+    ShowException(QString::fromStdString(rt::ExceptionMessage(error)));
 }
 
 void TApplication::ShowException(const QString& message)

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "form/Form1.h"
 #include "form/HandlerBoundary.h"
+#include "form/MessageBoxes.h"
 #include "runtime/MathLib.h"
 
 namespace {
@@ -17,6 +18,7 @@ const char16_t* const kApplicationTitle = u"安全阀计算软件";
 void InstallErrorDisplays(TApplication& application)
 {
     form::SetExceptionHandler([&application](std::exception_ptr e) { application.HandleException(e); });
+    form::SetMessageCaption(application.Title());
     rt::SetMathErrorHook(&TApplication::ShowMathError);
 }
 
@@ -30,7 +32,7 @@ bool InstallToolkitTranslation(TApplication& application)
     return QCoreApplication::installTranslator(translator);
 }
 
-int RunMainWindow(TApplication& application)
+int RunMainWindow(TApplication& application, const QString& caseFile)
 {
     try {
         application.SetTitle(QString::fromUtf16(kApplicationTitle));
@@ -38,6 +40,8 @@ int RunMainWindow(TApplication& application)
         InstallToolkitTranslation(application);
         const std::unique_ptr<TFrm1> mainForm = CreateFrm1();
         mainForm->show();
+        if (!caseFile.isEmpty())
+            mainForm->OpenCase(caseFile);
         application.exec();
     } catch (...) {
         application.HandleException(std::current_exception());

@@ -2,6 +2,8 @@
 // message loop. Shared by main() and the tests that start the program in-process.
 #pragma once
 
+#include <QString>
+
 class TApplication;
 
 // Routes handler exceptions to the application's HandleException and math-library errors to
@@ -13,6 +15,7 @@ void InstallErrorDisplays(TApplication& application);
 bool InstallToolkitTranslation(TApplication& application);
 
 // Sets the title, installs the error displays and the toolkit translation, creates the main form into Frm1, shows it and
-// runs the message loop until it closes. An exception escaping these steps is shown with the
-// error display. Always returns 0, the program's exit code.
-int RunMainWindow(TApplication& application);
+// runs the message loop until it closes. A case file, when given, is opened once the window
+// shows (a bad file shows its box over the window as it starts). An exception escaping these
+// steps is shown with the error display. Always returns 0, the program's exit code.
+int RunMainWindow(TApplication& application, const QString& caseFile = QString());

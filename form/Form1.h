@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,9 +16,11 @@
 #include <string_view>
 
 #include "calc/FormBinding.h"
+#include "cases/Case.h"
 #include "form/CalculationSheet.h"
 
 class QAction;
+class QCloseEvent;
 class QComboBox;
 class QContextMenuEvent;
 class QPagedPaintDevice;
@@ -80,10 +84,48 @@ public:
     void CopySheet() const;
     void PrintSheet(QPagedPaintDevice* device) const;
 
+    // Case files (.svcase): "打开算例…" (Ctrl+O), "保存算例" (Ctrl+S), "另存算例为…"
+    // (Ctrl+Shift+S) and "算例信息…" (project, tag, note), from the context menu or the keyboard.
+    // Once a case is opened or saved the caption names its file and marks unsaved changes, and
+    // closing with unsaved changes asks first; before that the window behaves as it always did.
+    QAction* OpenCaseAction() const { return openCaseAction_; }
+    QAction* SaveCaseAction() const { return saveCaseAction_; }
+    QAction* SaveCaseAsAction() const { return saveCaseAsAction_; }
+    QAction* CaseInfoAction() const { return caseInfoAction_; }
+    // What the controls hold now, with the case's project, tag and note.
+    cases::Case CurrentCase() const;
+    // Puts a case into the controls as a user would: the five selections in order, then the
+    // seventeen texts, each running its change handler; the result fields are emptied.
+    void ApplyCase(const cases::Case& c);
+    // Reads and checks the whole file, then applies it; a bad file shows a box naming the file
+    // and the problem, and changes nothing. Returns whether the case was opened.
+    bool OpenCase(const QString& path);
+    // Writes the controls' case atomically; a failure shows a box and leaves the old file.
+    bool SaveCase(const QString& path);
+    bool SaveCurrentCase();  // to the case's file, or asks for one
+    bool SaveCaseAs();       // asks for a file
+    void OpenCaseWithDialog();
+    void EditCaseInfo();
+    QString CaseFile() const { return caseFile_; }
+    bool IsCaseModified() const;
+    // Asks for a file to open (forSaving false) or to save to; empty when the user cancels.
+    // The platform's file dialogs by default; tests put their own in.
+    using FileChooser = std::function<QString(bool forSaving, const QString& suggested)>;
+    void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    using Handler = void (TFrm1::*)(QObject*);
+    static const std::array<Handler, 17> kEditHandlers;   // Edit1Change … Edit17Change
+    static const std::array<Handler, 5> kComboHandlers;   // ComboBoxEx1Change … ComboBoxEx5Change
+
+    void CreateCaseActions();
+    void UpdateCaption();
+    bool MayDiscardChanges();
+    QString ChooseFile(bool forSaving, const QString& suggested);
     void CreateSheetActions();
     void ShowPrintPreview();
     std::unique_ptr<form::CalculationSheet> MakeSheet(const std::set<std::string, std::less<>>& editsRead) const;
@@ -104,6 +146,15 @@ private:
     std::unique_ptr<form::CalculationSheet> lastSheet_;
     QAction* copySheetAction_ = nullptr;
     QAction* printSheetAction_ = nullptr;
+
+    QString caseFile_;         // empty until a case is opened or saved
+    cases::Case savedCase_;    // what the file holds
+    cases::Case caseInfo_;     // project, tag and note of the case in the window
+    FileChooser fileChooser_;
+    QAction* openCaseAction_ = nullptr;
+    QAction* saveCaseAction_ = nullptr;
+    QAction* saveCaseAsAction_ = nullptr;
+    QAction* caseInfoAction_ = nullptr;
 };
 
 // The one main form for the whole run.

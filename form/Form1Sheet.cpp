@@ -55,6 +55,11 @@ void TFrm1::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(copySheetAction_);
     menu.addAction(printSheetAction_);
+    menu.addSeparator();
+    menu.addAction(openCaseAction_);
+    menu.addAction(saveCaseAction_);
+    menu.addAction(saveCaseAsAction_);
+    menu.addAction(caseInfoAction_);
     menu.exec(event->globalPos());
 }
 

@@ -1,0 +1,175 @@
+// Parsing the command line and running the commands that need no window.
+#include "app/CommandLine.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace cli {
+
+namespace {
+
+Command Misuse(const std::string& problem)
+{
+    Command c;
+    c.kind = Command::Kind::Misuse;
+    c.problem = problem;
+    return c;
+}
+
+}  // namespace
+
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args)
+{
+    // The toolkit's documented options (with one dash or two), with a value and without.
+    static const char* const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
+                                            "qwindowgeometry", "qwindowicon", "qwindowtitle", "session",
+                                            "display", "geometry", "style", "stylesheet", "name", "title",
+                                            "visual"};
+    static const char* const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        if (name == "--") {
+            rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+            break;
+        }
+        if (name.rfind("--", 0) == 0)
+            name.erase(0, 1);
+        bool toolkit = false;
+        if (name.size() > 1 && name[0] == '-') {
+            const std::string bare = name.substr(1, name.find('=') - 1);
+            for (const char* option : withValue)
+                if (bare == option) {
+                    toolkit = true;
+                    if (name.find('=') == std::string::npos)
+                        ++i;  // its value
+                }
+            for (const char* option : flags)
+                toolkit = toolkit || bare == option;
+        }
+        if (!toolkit)
+            rest.push_back(args[i]);
+    }
+    return rest;
+}
+
+bool IsHeadless(const std::vector<std::string>& args)
+{
+    return Parse(WithoutToolkitOptions(args)).kind != Command::Kind::Window;
+}
+
+Command Parse(const std::vector<std::string>& args)
+{
+    bool batch = false, help = false, version = false, batchTemplate = false, outputGiven = false;
+    std::string output;
+    std::vector<std::string> positional;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            positional.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--batch") {
+            batch = true;
+        } else if (arg == "--batch-template") {
+            batchTemplate = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--version") {
+            version = true;
+        } else if (arg == "--output" || arg == "-o" || arg.rfind("--output=", 0) == 0) {
+            if (outputGiven)
+                return Misuse("--output 只能给出一次");
+            outputGiven = true;
+            if (arg.rfind("--output=", 0) == 0) {
+                output = arg.substr(std::strlen("--output="));
+            } else if (i + 1 < args.size()) {
+                output = args[++i];
+            } else {
+                return Misuse(arg + " 后面缺少输出文件名");
+            }
+            if (output.empty())
+                return Misuse("输出文件名为空");
+        } else {
+            return Misuse("未知的选项“" + arg + "”");
+        }
+    }
+
+    Command c;
+    if (help) {
+        c.kind = Command::Kind::Help;
+    } else if (version) {
+        c.kind = Command::Kind::Version;
+    } else if (batchTemplate) {
+        if (batch || outputGiven || !positional.empty())
+            return Misuse("--batch-template 不与其他参数一起使用");
+        c.kind = Command::Kind::BatchTemplate;
+    } else if (batch) {
+        if (positional.empty())
+            return Misuse("--batch 后面缺少输入文件（CSV 表格或 .svcase 算例文件）");
+        c.kind = Command::Kind::Batch;
+        c.batch.inputs = positional;
+        c.batch.output = output;
+    } else {
+        if (outputGiven)
+            return Misuse("--output 只用于 --batch");
+        if (positional.size() > 1)
+            return Misuse("窗口一次只能打开一个算例文件");
+        c.kind = Command::Kind::Window;
+        if (!positional.empty())
+            c.caseFile = positional.front();
+    }
+    return c;
+}
+
+std::string VersionLine() { return std::string("safety-valve-calc ") + SVC_VERSION + "\n"; }
+
+std::string Usage()
+{
+    return "用法：safety-valve-calc [算例文件.svcase]\n"
+           "      safety-valve-calc --batch 输入文件… [--output 结果.csv]\n"
+           "      safety-valve-calc --batch-template\n"
+           "      safety-valve-calc --help | --version\n"
+           "\n"
+           "不带参数时打开计算窗口；给出一个算例文件时打开窗口并载入该算例。\n"
+           "\n"
+           "  --batch 输入文件…     不打开窗口，逐个计算输入中的算例：CSV 表格（每行一个算例，\n"
+           "                        第一行为列名）或 .svcase 算例文件（每个文件一行）；\n"
+           "                        结果为 CSV 表格，写到标准输出\n"
+           "  -o, --output 文件     结果写入该文件（全部写完才出现；输入有误时不产生文件）\n"
+           "      --batch-template  输出表头和一行示例，作为批量计算表格的起点\n"
+           "  -h, --help            显示本帮助\n"
+           "      --version         显示版本\n"
+           "\n"
+           "退出状态：0 完成（个别行的计算错误写在 error 列）；1 输入文件有误；2 命令行用法错误。\n";
+}
+
+int RunHeadless(const Command& command)
+{
+    switch (command.kind) {
+    case Command::Kind::Help:
+        std::fputs(Usage().c_str(), stdout);
+        return 0;
+    case Command::Kind::Version:
+        std::fputs(VersionLine().c_str(), stdout);
+        return 0;
+    case Command::Kind::BatchTemplate:
+        std::fputs(cases::BatchTemplate().c_str(), stdout);
+        return 0;
+    case Command::Kind::Batch: {
+        cases::BatchOptions options = command.batch;
+        options.progress = isatty(STDERR_FILENO) != 0;
+        return cases::RunBatch(options, stdout, stderr);
+    }
+    case Command::Kind::Misuse:
+    case Command::Kind::Window:
+        break;
+    }
+    std::fprintf(stderr, "safety-valve-calc: %s\n\n%s", command.problem.c_str(), Usage().c_str());
+    return kMisuse;
+}
+
+}  // namespace cli

@@ -1,0 +1,39 @@
+// The command line: no argument opens the window as always; one case file opens the window
+// with that case; --batch computes cases without any window (GNU-style options).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cases/Batch.h"
+
+namespace cli {
+
+struct Command {
+    enum class Kind { Window, Batch, Help, Version, BatchTemplate, Misuse } kind = Kind::Window;
+    std::string caseFile;       // Window: the case to open, or empty
+    cases::BatchOptions batch;  // Batch
+    std::string problem;        // Misuse: what is wrong
+};
+
+// Exit status of command-line misuse (the usage text goes to the error stream).
+inline constexpr int kMisuse = 2;
+
+// Whether the arguments (after the program name) ask for something other than the window, so
+// that no display and no window toolkit are needed: --batch, --batch-template, --help,
+// --version, or a misuse. The toolkit's own options (-platform and the like) are left aside.
+bool IsHeadless(const std::vector<std::string>& args);
+std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
+
+// Parses the arguments after the program name. For the window, pass the arguments that are
+// left once the toolkit has taken its own (-platform and the like).
+Command Parse(const std::vector<std::string>& args);
+
+// The usage text, the version line.
+std::string Usage();
+std::string VersionLine();
+
+// Runs a headless command (batch, help, version, template, misuse); returns the exit status.
+int RunHeadless(const Command& command);
+
+}  // namespace cli

@@ -1,0 +1,31 @@
+// Many cases at once, without a window: CSV tables and case files in, one CSV table out, each
+// row calculated exactly as one click on a fresh window holding that case.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace cases {
+
+struct BatchOptions {
+    std::vector<std::string> inputs;  // .svcase files (one row each) and CSV tables
+    std::string output;               // empty: standard output
+    bool progress = false;            // rows done and rows per second on the error stream
+};
+
+// Exit statuses of a batch run.
+inline constexpr int kBatchDone = 0;        // every row written (rows may hold errors)
+inline constexpr int kBatchInputError = 1;  // an input could not be used; no output file written
+
+// Runs the batch. Problems with the inputs are written to `err` as "file:line:column: problem"
+// and end the run before the output file exists. `out` is used when options.output is empty.
+int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err);
+
+// A header and one worked example row (an insulated horizontal vessel, gas, full lift).
+std::string BatchTemplate();
+
+// The output columns after the input columns.
+inline constexpr const char* kResultColumns[] = {"W", "Ar", "A", "d", "error", "math_errors"};
+
+}  // namespace cases

@@ -1,0 +1,63 @@
+// One case: the five selections and the seventeen field texts exactly as typed, with the
+// project, tag and note that identify it. A key left out keeps the window's start value.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "cases/CaseKeys.h"
+
+namespace cases {
+
+struct Case {
+    std::string project;  // 项目名称
+    std::string tag;      // 位号
+    std::string note;     // free text
+
+    // Item index (−1 for none); nothing when the key was not given (the start value, −1).
+    std::array<std::optional<int>, kSelectionCount> selections;
+    // Text as typed, UTF-8; nothing when the key was not given (the edit's start text).
+    std::array<std::optional<std::string>, kFieldCount> fields;
+
+    int Selection(int i) const { return selections.at(i).value_or(-1); }
+    const std::string& Field(int i) const;
+
+    // The same case with every key given.
+    Case Resolved() const;
+    // Whether the two put the same values into the window (a key left out equals its start value).
+    bool SameValues(const Case& other) const { return Resolved() == other.Resolved(); }
+
+    bool operator==(const Case&) const = default;
+};
+
+// A problem with a case's content or file, in Chinese, and its kind.
+class CaseProblem : public std::runtime_error {
+public:
+    enum class Kind {
+        NotReadable,     // the file cannot be opened or read
+        TooLarge,        // over kMaxCaseFileBytes
+        NotUtf8,         // not UTF-8 text
+        NotJson,         // not one JSON object
+        NotACase,        // "format" missing or another format
+        NewerVersion,    // "version" above the one this program reads
+        BadVersion,      // "version" missing or not a whole number from 1
+        WrongType,       // a value of the wrong JSON type
+        IndexOutOfRange, // a selection index beyond the list
+        NotAnItem,       // a selection caption that is no item
+        UnknownKey,      // keys this program does not know
+        NotWritten,      // the file could not be written
+    };
+    CaseProblem(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// "“medium”的值“gas”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）"
+CaseProblem NotAnItem(int selection, std::string_view value);
+
+}  // namespace cases

@@ -1,0 +1,195 @@
+// Reading CSV with libcsv, line by line, and writing it.
+#include "cases/CsvTable.h"
+
+#include <csv.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace cases {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 64 * 1024;
+// A cell longer than this is no input of a case (a field text is a number).
+constexpr std::size_t kMaxCellBytes = 1024 * 1024;
+
+void OnCell(void* text, std::size_t size, void* reader)
+{
+    static_cast<CsvReader*>(reader)->CellEnd(static_cast<const char*>(text), size);
+}
+
+void OnRecord(int /*terminator*/, void* reader) { static_cast<CsvReader*>(reader)->RecordEnd(); }
+
+int NoBlanks(unsigned char /*c*/) { return 0; }  // blanks around a cell belong to its text
+
+}  // namespace
+
+bool IsUtf8(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF;  // range of the byte after the lead byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0;  // no overlong forms
+            if (c == 0xED)
+                hi = 0x9F;  // no surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            if (c == 0xF4)
+                hi = 0x8F;  // nothing beyond U+10FFFF
+        } else {
+            return false;
+        }
+        if (i + len > n || s[i + 1] < lo || s[i + 1] > hi)
+            return false;
+        for (std::size_t k = 2; k < len; ++k)
+            if (s[i + k] < 0x80 || s[i + k] > 0xBF)
+                return false;
+        i += len;
+    }
+    return true;
+}
+
+CsvReader::CsvReader(std::FILE* file) : file_(file), parser_(new csv_parser), buffer_(kChunkBytes)
+{
+    csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI);
+    csv_set_space_func(parser_, NoBlanks);
+}
+
+CsvReader::~CsvReader()
+{
+    csv_free(parser_);
+    delete parser_;
+}
+
+void CsvReader::Fail(int column, const std::string& text) const { throw TableProblem(line_, column, text); }
+
+void CsvReader::CellEnd(const char* text, std::size_t size)
+{
+    if (!problem_.empty())
+        return;
+    if (cells_.empty())
+        recordLine_ = line_;
+    const std::string_view cell(text == nullptr ? "" : text, text == nullptr ? 0 : size);
+    if (cells_.size() >= maxCells_) {
+        problemColumn_ = static_cast<int>(cells_.size()) + 1;
+        problem_ = "这一行的单元格比表头多";
+        return;
+    }
+    if (!IsUtf8(cell)) {
+        problemColumn_ = static_cast<int>(cells_.size()) + 1;
+        problem_ = "单元格不是 UTF-8 编码的文本";
+        return;
+    }
+    cells_.emplace_back(cell);
+}
+
+void CsvReader::RecordEnd()
+{
+    if (!problem_.empty())
+        return;
+    if (cells_.empty())
+        recordLine_ = line_;
+    ready_.push_back({recordLine_, std::move(cells_)});
+    cells_.clear();
+}
+
+void CsvReader::Feed(const char* data, std::size_t size)
+{
+    if (csv_parse(parser_, data, size, OnCell, OnRecord, this) != size)
+        Fail(static_cast<int>(cells_.size()) + 1,
+             csv_error(parser_) == CSV_EPARSE ? "引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）"
+                                              : "内存不足");
+    if (!problem_.empty())
+        Fail(problemColumn_, problem_);
+    if (csv_get_buffer_size(parser_) > kMaxCellBytes)
+        Fail(static_cast<int>(cells_.size()) + 1, "单元格长于 1 MiB");
+}
+
+void CsvReader::Finish()
+{
+    atEnd_ = true;
+    if (csv_fini(parser_, OnCell, OnRecord, this) != 0)
+        Fail(static_cast<int>(cells_.size()) + 1, "文件在引号括起的单元格中结束（缺少右引号）");
+    if (!problem_.empty())
+        Fail(problemColumn_, problem_);
+}
+
+bool CsvReader::Next(std::vector<std::string>& cells)
+{
+    while (ready_.empty() && !atEnd_) {
+        std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+        if (got == 0) {
+            if (std::ferror(file_))
+                Fail(0, std::string("无法读取（") + std::strerror(errno) + "）");
+            Finish();
+            break;
+        }
+        const char* data = buffer_.data();
+        if (!started_) {
+            started_ = true;
+            if (got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
+                data += 3;
+                got -= 3;
+            }
+        }
+        // Line by line, so that a problem names the line libcsv was reading.
+        const char* end = data + got;
+        while (data < end) {
+            const char* newline = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
+            const char* next = newline == nullptr ? end : newline + 1;
+            Feed(data, static_cast<std::size_t>(next - data));
+            if (newline != nullptr)
+                ++line_;
+            data = next;
+        }
+    }
+    if (ready_.empty())
+        return false;
+    returnedLine_ = ready_.front().line;
+    cells = std::move(ready_.front().cells);
+    ready_.pop_front();
+    return true;
+}
+
+void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells)
+{
+    bool first = true;
+    for (const std::string_view cell : cells) {
+        if (!first)
+            out += ',';
+        first = false;
+        const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos
+                           || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t'
+                                                 || cell.back() == '\t'));
+        if (!quote) {
+            out += cell;
+            continue;
+        }
+        out += '"';
+        for (const char c : cell) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        out += '"';
+    }
+    out += '\n';
+}
+
+}  // namespace cases

@@ -1,0 +1,83 @@
+// CSV tables as the batch reads and writes them: RFC 4180 (quotes, doubled quotes, line breaks
+// inside quotes), UTF-8 with or without a byte-order mark. Cells keep their blanks as typed.
+// The grammar is libcsv's; this adds line numbers, limits and UTF-8 checks, and streams, so a
+// table of any length is read in constant memory.
+#pragma once
+
+#include <cstdio>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct csv_parser;
+
+namespace cases {
+
+// A problem at a place in a table; line and column count from 1 (column 0: the whole line).
+class TableProblem : public std::runtime_error {
+public:
+    TableProblem(long line, int column, const std::string& text)
+        : std::runtime_error(text), line_(line), column_(column) {}
+    long line() const { return line_; }
+    int column() const { return column_; }
+
+private:
+    long line_;
+    int column_;
+};
+
+class CsvReader {
+public:
+    // Reads from an open file, which the reader does not close.
+    explicit CsvReader(std::FILE* file);
+    ~CsvReader();
+    CsvReader(const CsvReader&) = delete;
+    CsvReader& operator=(const CsvReader&) = delete;
+
+    // A record may hold at most this many cells (a longer one is a TableProblem).
+    void SetMaxCells(std::size_t cells) { maxCells_ = cells; }
+
+    // The next record; false at the end. Throws TableProblem for a quote out of place, a cell
+    // that is not UTF-8, too many cells, or a read error.
+    bool Next(std::vector<std::string>& cells);
+    // The line the record last returned starts on.
+    long Line() const { return returnedLine_; }
+
+    // libcsv's callbacks.
+    void CellEnd(const char* text, std::size_t size);
+    void RecordEnd();
+
+private:
+    struct Record {
+        long line;
+        std::vector<std::string> cells;
+    };
+    void Feed(const char* data, std::size_t size);
+    void Finish();
+    [[noreturn]] void Fail(int column, const std::string& text) const;
+
+    std::FILE* file_;
+    csv_parser* parser_;
+    std::size_t maxCells_ = 1024;
+    std::vector<char> buffer_;
+    bool started_ = false;
+    bool atEnd_ = false;
+    long line_ = 1;           // the line being fed
+    long recordLine_ = 0;     // the line the record being parsed starts on
+    std::vector<std::string> cells_;
+    std::deque<Record> ready_;
+    long returnedLine_ = 0;
+    std::string problem_;     // set by a callback, thrown after libcsv returns
+    int problemColumn_ = 0;
+};
+
+// Appends one record: cells separated by commas, a cell quoted when it holds a comma, a quote,
+// a line break or a blank at either end (quotes inside doubled), the record ended by "\n".
+void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells);
+
+// Whether a text is well-formed UTF-8.
+bool IsUtf8(std::string_view text);
+
+}  // namespace cases

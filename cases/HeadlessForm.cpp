@@ -1,0 +1,90 @@
+// The headless binding and the calculate command run on it.
+#include "cases/HeadlessForm.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "calc/Calculation.h"
+#include "runtime/ErrorText.h"
+#include "runtime/MathLib.h"
+
+namespace cases {
+
+namespace {
+
+// The number after a control's prefix ("Edit12" → 12), checked against the count of such controls.
+int ControlNumber(std::string_view name, std::string_view prefix, int count)
+{
+    if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size() || name.size() > prefix.size() + 2)
+        throw std::out_of_range("no control " + std::string(name));
+    int n = 0;
+    for (const char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            throw std::out_of_range("no control " + std::string(name));
+        n = n * 10 + (c - '0');
+    }
+    if (n < 1 || n > count)
+        throw std::out_of_range("no control " + std::string(name));
+    return n - 1;
+}
+
+}  // namespace
+
+HeadlessForm::HeadlessForm(const Case& c)
+{
+    for (int i = 0; i < kFieldCount; ++i)
+        texts_[ControlNumber(kFields[i].edit, "Edit", kFieldCount)] = c.Field(i);
+    for (int i = 0; i < kSelectionCount; ++i)
+        indices_[ControlNumber(kSelections[i].combo, "ComboBoxEx", kSelectionCount)] = c.Selection(i);
+}
+
+std::string HeadlessForm::EditText(std::string_view name) const
+{
+    return texts_[ControlNumber(name, "Edit", kFieldCount)];
+}
+
+int HeadlessForm::ItemIndex(std::string_view name) const
+{
+    return indices_[ControlNumber(name, "ComboBoxEx", kSelectionCount)];
+}
+
+void HeadlessForm::SetResultText(std::string_view name, const std::string& text)
+{
+    results_[ControlNumber(name, "StaticText", kResultCount)] = text;
+}
+
+HeadlessCalculator::HeadlessCalculator() : previousForm_(calc::Frm1)
+{
+    previousHook_ = rt::SetMathErrorHook([this](const rt::MathError& error) {
+        if (mathErrors_ == nullptr || !rt::IsShownToUser(error.kind))
+            return;
+        if (!mathErrors_->empty())
+            *mathErrors_ += "; ";
+        *mathErrors_ += rt::MathErrorText(error);
+    });
+}
+
+HeadlessCalculator::~HeadlessCalculator()
+{
+    rt::SetMathErrorHook(std::move(previousHook_));
+    calc::Frm1 = previousForm_;
+}
+
+CaseResult HeadlessCalculator::Calculate(const Case& c)
+{
+    HeadlessForm form(c);
+    CaseResult result;
+    calc::Frm1 = &form;
+    mathErrors_ = &result.mathErrors;
+    try {
+        calc::RunCalculation();
+    } catch (...) {
+        result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
+    }
+    mathErrors_ = nullptr;
+    calc::Frm1 = previousForm_;
+    result.results = form.Results();
+    return result;
+}
+
+}  // namespace cases

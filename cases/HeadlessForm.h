@@ -1,0 +1,59 @@
+// The calculation's binding without a window: a case's texts and indices, and the result
+// fields a click writes, all empty at the start as in a window just opened.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "calc/FormBinding.h"
+#include "cases/Case.h"
+#include "runtime/MathLib.h"
+
+namespace cases {
+
+class HeadlessForm : public calc::FormBinding {
+public:
+    static constexpr int kResultCount = 4;
+
+    explicit HeadlessForm(const Case& c);
+
+    std::string EditText(std::string_view name) const override;
+    int ItemIndex(std::string_view name) const override;
+    void SetResultText(std::string_view name, const std::string& text) override;
+
+    // "StaticText1" … "StaticText4": W, Ar, A, d; empty where the calculation wrote nothing.
+    const std::array<std::string, kResultCount>& Results() const { return results_; }
+
+private:
+    std::array<std::string, kFieldCount> texts_;      // Edit1 … Edit17
+    std::array<int, kSelectionCount> indices_{};      // ComboBoxEx1 … ComboBoxEx5
+    std::array<std::string, kResultCount> results_;   // StaticText1 … StaticText4
+};
+
+// What one click on a window holding a case shows: the four result texts, the error box's
+// text (empty when none) and the math library's boxes in the order they would pop up.
+struct CaseResult {
+    std::array<std::string, HeadlessForm::kResultCount> results;
+    std::string error;
+    std::string mathErrors;  // the boxes' texts joined by "; "
+};
+
+// Runs the calculate command on cases without a window. While it lives it is the form the
+// calculation reads and records the math library's errors instead of showing boxes.
+class HeadlessCalculator {
+public:
+    HeadlessCalculator();
+    ~HeadlessCalculator();
+    HeadlessCalculator(const HeadlessCalculator&) = delete;
+    HeadlessCalculator& operator=(const HeadlessCalculator&) = delete;
+
+    CaseResult Calculate(const Case& c);
+
+private:
+    calc::FormBinding* previousForm_;
+    rt::MathErrorHook previousHook_;
+    std::string* mathErrors_ = nullptr;  // where the hook records, during Calculate
+};
+
+}  // namespace cases

@@ -1,0 +1,28 @@
+// "算例信息": the project, tag and note that identify a case.
+#pragma once
+
+#include <QDialog>
+
+#include "cases/Case.h"
+
+class QLineEdit;
+class QPlainTextEdit;
+
+namespace form {
+
+class CaseInfoDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    // Starts from the project, tag and note of `info`.
+    CaseInfoDialog(const cases::Case& info, QWidget* parent);
+    // Writes what the dialog holds into the project, tag and note of `info`.
+    void ApplyTo(cases::Case& info) const;
+
+private:
+    QLineEdit* project_;
+    QLineEdit* tag_;
+    QPlainTextEdit* note_;
+};
+
+}  // namespace form
