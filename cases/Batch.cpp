@@ -127,6 +127,8 @@ Header ReadHeader(CsvReader& reader, const std::string& path)
 // of a short record are not given.
 Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, const std::string& path, long line)
 {
+    if (cells.size() > header.columns.size())
+        Refuse(path, line, static_cast<int>(header.columns.size()) + 1, "这一行的单元格比表头多");
     Case c;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Column& column = header.columns[i];
@@ -308,7 +310,6 @@ public:
             File file = OpenInput(path);
             CsvReader reader(file.get());
             const Header header = ReadHeader(reader, path);
-            reader.SetMaxCells(header.keys.size());
             const std::vector<int> cellOfColumn = CellOfColumn(header.keys);
             std::vector<std::string> cells;
             try {

@@ -37,7 +37,7 @@ void RefuseUnknownKeys(const QJsonObject& object, const Allowed& allowed, const 
 std::string TextValue(const QJsonObject& object, const QString& key, const std::string& where)
 {
     const QJsonValue v = object.value(key);
-    if (v.isNull())
+    if (v.isNull() || v.isUndefined())
         return {};
     if (!v.isString())
         throw CaseProblem(Kind::WrongType, where + Quoted(key) + "的值应为文本（用引号括起），不能是"

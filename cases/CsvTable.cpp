@@ -77,7 +77,9 @@ CsvReader::~CsvReader()
     delete parser_;
 }
 
-void CsvReader::Fail(int column, const std::string& text) const { throw TableProblem(line_, column, text); }
+void CsvReader::Fail(int column, const std::string& text) const { FailAt(line_, column, text); }
+
+void CsvReader::FailAt(long line, int column, const std::string& text) const { throw TableProblem(line, column, text); }
 
 void CsvReader::CellEnd(const char* text, std::size_t size)
 {
@@ -107,6 +109,7 @@ void CsvReader::RecordEnd()
         recordLine_ = line_;
     ready_.push_back({recordLine_, std::move(cells_)});
     cells_.clear();
+    lastRecordEnd_ = line_;
 }
 
 void CsvReader::Feed(const char* data, std::size_t size)
@@ -124,8 +127,9 @@ void CsvReader::Feed(const char* data, std::size_t size)
 void CsvReader::Finish()
 {
     atEnd_ = true;
+    // An open quote at the end belongs to the record after the last whole one.
     if (csv_fini(parser_, OnCell, OnRecord, this) != 0)
-        Fail(static_cast<int>(cells_.size()) + 1, "文件在引号括起的单元格中结束（缺少右引号）");
+        FailAt(lastRecordEnd_ + 1, static_cast<int>(cells_.size()) + 1, "文件在引号括起的单元格中结束（缺少右引号）");
     if (!problem_.empty())
         Fail(problemColumn_, problem_);
 }

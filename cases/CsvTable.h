@@ -57,6 +57,7 @@ private:
     void Feed(const char* data, std::size_t size);
     void Finish();
     [[noreturn]] void Fail(int column, const std::string& text) const;
+    [[noreturn]] void FailAt(long line, int column, const std::string& text) const;
 
     std::FILE* file_;
     csv_parser* parser_;
@@ -66,6 +67,7 @@ private:
     bool atEnd_ = false;
     long line_ = 1;           // the line being fed
     long recordLine_ = 0;     // the line the record being parsed starts on
+    long lastRecordEnd_ = 0;  // the line the last whole record ended on
     std::vector<std::string> cells_;
     std::deque<Record> ready_;
     long returnedLine_ = 0;

@@ -1,0 +1,232 @@
+// The batch: CSV grammar and cells kept as typed, rows calculated as one click each, the
+// output's columns, case files as rows, and every input problem with its place and status.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cases/Batch.h"
+#include "cases/CaseFile.h"
+#include "cases/CsvTable.h"
+#include "tests/support/NamedRows.h"
+
+namespace {
+
+using testing_support::PrintTo;
+
+// A stream in memory, read back as a string.
+class MemoryStream {
+public:
+    MemoryStream() : file_(std::tmpfile()) {}
+    ~MemoryStream() { std::fclose(file_); }
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+    std::FILE* get() const { return file_; }
+    std::string Text() const
+    {
+        std::fflush(file_);
+        std::rewind(file_);
+        std::string text;
+        char buffer[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
+            text.append(buffer, n);
+        return text;
+    }
+
+private:
+    std::FILE* file_;
+};
+
+std::vector<std::vector<std::string>> ReadAll(const std::string& bytes)
+{
+    std::FILE* file = std::tmpfile();
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::rewind(file);
+    cases::CsvReader reader(file);
+    std::vector<std::vector<std::string>> records;
+    std::vector<std::string> cells;
+    while (reader.Next(cells))
+        records.push_back(cells);
+    std::fclose(file);
+    return records;
+}
+
+using Records = std::vector<std::vector<std::string>>;
+
+TEST(CsvTable, ReadsQuotesDoubledQuotesAndLineBreaksInsideQuotes)
+{
+    EXPECT_EQ(ReadAll("a,\"b,c\",\"say \"\"hi\"\"\"\r\n\"two\nlines\",,x\n"),
+              (Records{{"a", "b,c", "say \"hi\""}, {"two\nlines", "", "x"}}));
+}
+
+TEST(CsvTable, KeepsBlanksAndSkipsAByteOrderMark)
+{
+    EXPECT_EQ(ReadAll("\xEF\xBB\xBF t , 1 ,\t2\n"), (Records{{" t ", " 1 ", "\t2"}}));
+}
+
+TEST(CsvTable, WritesWhatItReadsBack)
+{
+    const std::vector<std::string> cells = {"plain", "a,b", "say \"x\"", " blank ", "two\nlines", "", "中文"};
+    std::string out;
+    cases::AppendCsvRecord(out, {cells.begin(), cells.end()});
+    EXPECT_EQ(out, "plain,\"a,b\",\"say \"\"x\"\"\",\" blank \",\"two\nlines\",,中文\n");
+    EXPECT_EQ(ReadAll(out), Records{cells});
+}
+
+class BatchFiles : public ::testing::Test {
+protected:
+    std::string Write(const char* name, const std::string& bytes) const
+    {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return path.toStdString();
+    }
+    std::string Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
+
+    int Run(const std::vector<std::string>& inputs, const std::string& output = {})
+    {
+        cases::BatchOptions options;
+        options.inputs = inputs;
+        options.output = output;
+        MemoryStream out, err;
+        const int status = cases::RunBatch(options, out.get(), err.get());
+        stdout_ = out.Text();
+        stderr_ = err.Text();
+        return status;
+    }
+
+    QTemporaryDir dir;
+    std::string stdout_;
+    std::string stderr_;
+};
+
+// The vessel and gas of the method's worked examples, insulated, hemispherical heads, full lift.
+const std::string kHeader = "insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,Po,tag\n";
+const std::string kGasRow = "0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,,V-1\n";
+
+TEST_F(BatchFiles, CalculatesEachRowAsOneClickWithTheTagFirst)
+{
+    const std::string in = Write("in.csv", kHeader + kGasRow
+                                               // steam by caption, with the inputs only steam reads
+                                               + "保温设备,半球封头卧式压力容器,全启式安全阀,介质为水蒸气,100,400,2,10,1.0,,29,1,20,1.4,,V-2\n"
+                                               // letters in q: the conversion message with its period
+                                               + "0,0,0,0,100,abc,2,10,1.0,0.65,29,1,20,1.4,,V-3\n"
+                                               // Po above Pd: the sub-critical root fails in A and again in d, whose root of NAN then overflows
+                                               + "0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,2,V-4\n");
+    ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
+    EXPECT_EQ(stdout_,
+              "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,Po,W,Ar,A,d,error,math_errors\n"
+              "V-1,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,,443.2369,62.8319,53.1373,8.2254,,\n"
+              "V-2,保温设备,半球封头卧式压力容器,全启式安全阀,介质为水蒸气,100,400,2,10,1.0,,29,1,20,1.4,,"
+              "443.2369,62.8319,42.5157,7.3575,,\n"
+              "V-3,0,0,0,0,100,abc,2,10,1.0,0.65,29,1,20,1.4,,,,,,'abc' is not a valid floating point value.,\n"
+              "V-4,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,2,443.2369,62.8319,NAN,INF,,"
+              "pow: DOMAIN error; pow: DOMAIN error; pow: OVERFLOW error\n");
+    EXPECT_EQ(stderr_, "");  // no progress when the error stream is no terminal
+}
+
+TEST_F(BatchFiles, ColumnsLeftOutOrCutShortKeepTheStartValues)
+{
+    // Only q given: λ and δ keep 0.046 and 0.04, nothing is chosen, so the first step that reads
+    // is the wetted area (0 without a vessel type), then Z (empty) fails.
+    const std::string in = Write("in.csv", "q,Z\n400\n");
+    ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
+    EXPECT_EQ(stdout_, "q,Z,W,Ar,A,d,error,math_errors\n400,,,0.0000,,,'' is not a valid floating point value.,\n");
+}
+
+TEST_F(BatchFiles, ACaseFileIsOneRowWithEveryKey)
+{
+    cases::Case c;
+    c.tag = "V-9";
+    c.selections = {0, 0, -1, 0, 0};
+    const char* texts[] = {"100", "0.046", "0.04", "400", "2", "10", "", "", "1.0", "0.65", "29", "1", "20", "1.4", "", "", ""};
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        c.fields[i] = texts[i];
+    cases::WriteCaseFile(QString::fromStdString(Path("v9.svcase")), c);
+    const std::string table = Write("in.csv", "tag,q\nV-10,\n");
+    ASSERT_EQ(Run({Path("v9.svcase"), table}), cases::kBatchDone) << stderr_;
+    EXPECT_EQ(stdout_,
+              "tag,project,note,insulation,vessel,wall_factor,opening,medium,t,lambda,delta,q,Do,L,h,Po,Pw,K,M,Z,T,k,"
+              "phi,hv,rho,W,Ar,A,d,error,math_errors\n"
+              "V-9,,,保温设备,半球封头卧式压力容器,,全启式安全阀,介质为气体,100,0.046,0.04,400,2,10,,,1.0,0.65,29,1,20,1.4,"
+              ",,,443.2369,62.8319,53.1373,8.2254,,\n"
+              "V-10,,,,,,,,,,,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,\n");
+}
+
+TEST_F(BatchFiles, TheOutputFileStartsWithAByteOrderMarkAndHoldsTheTable)
+{
+    const std::string in = Write("in.csv", kHeader + kGasRow);
+    ASSERT_EQ(Run({in}, Path("out.csv")), cases::kBatchDone) << stderr_;
+    QFile out(QString::fromStdString(Path("out.csv")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const std::string bytes = out.readAll().toStdString();
+    EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+    EXPECT_EQ(ReadAll(bytes).at(1).at(16), "443.2369");
+    EXPECT_EQ(stdout_, "");
+}
+
+struct InputProblemRow {
+    const char* name;
+    const char* file;       // written into the folder unless it is "missing.csv"
+    std::string bytes;
+    std::string message;    // after the folder's path
+};
+
+class InputProblems : public BatchFiles, public ::testing::WithParamInterface<InputProblemRow> {};
+
+TEST_P(InputProblems, StopWithFileLineAndColumnAndWriteNoOutputFile)
+{
+    const InputProblemRow& row = GetParam();
+    const std::string good = Write("good.csv", kHeader + kGasRow);
+    const std::string bad = std::string(row.file) == "missing.csv" ? Path(row.file) : Write(row.file, row.bytes);
+    EXPECT_EQ(Run({good, bad}, Path("out.csv")), cases::kBatchInputError);
+    EXPECT_EQ(stderr_, "safety-valve-calc: " + Path(row.file) + row.message + "\n");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(Path("out.csv"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputProblems,
+    ::testing::Values(
+        InputProblemRow{"Missing", "missing.csv", "", ": 无法读取（No such file or directory）"},
+        InputProblemRow{"Empty", "empty.csv", "", ":1: 没有表头行（第一行应为列名，例如 tag,insulation,vessel,…）"},
+        InputProblemRow{"UnknownColumn", "unknown.csv", "tag,Pw,pressure\n",
+                        ":1:3: 未知的列“pressure”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
+                        "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho）"},
+        InputProblemRow{"RepeatedColumn", "twice.csv", "Pw,q,Pw\n", ":1:3: 列“Pw”重复"},
+        InputProblemRow{"MoreCellsThanHeader", "wide.csv", "tag,Pw\nV-1,1.0\nV-2,1.0,3\n", ":3:3: 这一行的单元格比表头多"},
+        InputProblemRow{"NotAnItem", "item.csv", "tag,medium\nV-1,0\nV-2,gas\n",
+                        ":3:2: “medium”的值“gas”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）"},
+        InputProblemRow{"IndexBeyondList", "index.csv", "vessel\n3\n", ":2:1: “vessel”的值“3”不是列表中的项（半球封头卧式压力容器、椭圆封头卧式压力容器、立式压力容器，或序号 0–2）"},
+        InputProblemRow{"QuoteInsideCell", "quote.csv", "tag,Pw\nV\"1,1.0\n",
+                        ":2:1: 引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）"},
+        InputProblemRow{"UnclosedQuote", "open.csv", "tag,Pw\n\"V-1,1.0\n", ":2:1: 文件在引号括起的单元格中结束（缺少右引号）"},
+        InputProblemRow{"NotUtf8", "gbk.csv", "tag,Pw\n\xD6\xD0\xCE\xC4,1.0\n", ":2:1: 单元格不是 UTF-8 编码的文本"},
+        InputProblemRow{"BadCaseFile", "bad.svcase", "{\"format\": \"safety-valve-case\", \"version\": 7}",
+                        ": 文件格式版本为 7，本程序只能读取版本 1；请使用较新版本的程序打开"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("template.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(cases::BatchTemplate()));
+    file.close();
+    cases::BatchOptions options;
+    options.inputs = {path.toStdString()};
+    MemoryStream out, err;
+    ASSERT_EQ(cases::RunBatch(options, out.get(), err.get()), cases::kBatchDone) << err.Text();
+    const Records records = ReadAll(out.Text());
+    ASSERT_EQ(records.size(), 2U);
+    const std::vector<std::string> results(records[1].end() - 6, records[1].end());
+    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "53.1373", "8.2254", "", ""}));
+}
+
+}  // namespace

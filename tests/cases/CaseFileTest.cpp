@@ -1,0 +1,237 @@
+// Case files: the written form, the round trip of every key, the start values of keys left
+// out, the ways a selection may be given, and every problem a file can have.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "cases/CaseFile.h"
+#include "tests/support/NamedRows.h"
+
+namespace {
+
+using cases::Case;
+using cases::CaseProblem;
+using Kind = CaseProblem::Kind;
+using testing_support::PrintTo;
+
+const QByteArray kHead = R"({"format": "safety-valve-case", "version": 1)";
+
+Case Parse(const std::string& rest) { return cases::ParseCase(kHead + QByteArray::fromStdString(rest) + "}"); }
+
+// A case with a value for every key, texts chosen to need escaping or to be no number.
+Case EveryKey()
+{
+    Case c;
+    c.project = "乙烯装置 \"二期\"";
+    c.tag = "V-101\\A";
+    c.note = "第一行\n第二行\t制表符";
+    c.selections = {1, 2, 3, 2, 0};
+    const char* texts[cases::kFieldCount] = {"100",  " 0.05 ", "0.03", "abc", "2",  "1e400", "5",  "",    "1.0",
+                                             "0,65", "29",     "1",    "20",  "1.4", "0.5",  "2",  "１０００"};
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        c.fields[i] = texts[i];
+    return c;
+}
+
+TEST(CaseFile, EveryKeySurvivesTheRoundTrip)
+{
+    const Case c = EveryKey();
+    EXPECT_EQ(cases::ParseCase(cases::CaseToJson(c)), c);
+}
+
+TEST(CaseFile, IsWrittenOneKeyPerLineInTheKeysOrder)
+{
+    Case c;
+    c.tag = "V-1";
+    c.selections[0] = 0;
+    c.selections[4] = 2;
+    c.fields[0] = "100";
+    const std::string expected = R"({
+  "format": "safety-valve-case",
+  "version": 1,
+  "project": "",
+  "tag": "V-1",
+  "note": "",
+  "selections": {
+    "insulation": "保温设备",
+    "vessel": null,
+    "wall_factor": null,
+    "opening": null,
+    "medium": "介质为液体"
+  },
+  "fields": {
+    "t": "100",
+    "lambda": "0.046",
+    "delta": "0.04",
+    "q": "",
+    "Do": "",
+    "L": "",
+    "h": "",
+    "Po": "",
+    "Pw": "",
+    "K": "",
+    "M": "",
+    "Z": "",
+    "T": "",
+    "k": "",
+    "phi": "",
+    "hv": "",
+    "rho": ""
+  }
+}
+)";
+    EXPECT_EQ(cases::CaseToJson(c).toStdString(), expected);
+}
+
+TEST(CaseFile, KeysLeftOutTakeTheWindowsStartValues)
+{
+    const Case c = Parse("");
+    for (int i = 0; i < cases::kSelectionCount; ++i)
+        EXPECT_EQ(c.Selection(i), -1) << cases::kSelections[i].key;
+    EXPECT_EQ(c.Field(1), "0.046");  // lambda
+    EXPECT_EQ(c.Field(2), "0.04");   // delta
+    for (const int i : {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16})
+        EXPECT_EQ(c.Field(i), "") << cases::kFields[i].key;
+    EXPECT_EQ(c.project + c.tag + c.note, "");
+}
+
+TEST(CaseFile, KeysGivenEmptySetEmptyTextsAndNoSelection)
+{
+    const Case c = Parse(R"(, "selections": {"vessel": "", "medium": null}, "fields": {"lambda": "", "delta": null})");
+    EXPECT_EQ(c.Selection(1), -1);
+    EXPECT_EQ(c.Selection(4), -1);
+    EXPECT_EQ(c.Field(1), "");
+    EXPECT_EQ(c.Field(2), "");
+}
+
+struct SelectionRow {
+    const char* name;
+    const char* json;  // the value of "opening"
+    int index;
+};
+
+class SelectionValue : public ::testing::TestWithParam<SelectionRow> {};
+
+TEST_P(SelectionValue, NamesTheItem)
+{
+    const Case c = Parse(std::string(R"(, "selections": {"opening": )") + GetParam().json + "}");
+    EXPECT_EQ(c.Selection(3), GetParam().index);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, SelectionValue,
+                         ::testing::Values(SelectionRow{"IndexNumber", "2", 2}, SelectionRow{"FirstIndex", "0", 0},
+                                           SelectionRow{"Caption", R"("微启式平面密封")", 1},
+                                           SelectionRow{"IndexAsText", R"("2")", 2}, SelectionRow{"Null", "null", -1},
+                                           SelectionRow{"Empty", R"("")", -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ProblemRow {
+    const char* name;
+    QByteArray bytes;
+    Kind kind;
+    const char* says;  // a part of the problem's text
+};
+
+class CaseProblems : public ::testing::TestWithParam<ProblemRow> {};
+
+TEST_P(CaseProblems, AreRefusedWithTheirKindAndText)
+{
+    const ProblemRow& row = GetParam();
+    try {
+        cases::ParseCase(row.bytes);
+        FAIL() << "accepted";
+    } catch (const CaseProblem& problem) {
+        EXPECT_EQ(problem.kind(), row.kind);
+        EXPECT_NE(std::string(problem.what()).find(row.says), std::string::npos) << problem.what();
+    }
+}
+
+const QByteArray kFields = kHead + R"(, "fields": )";
+const QByteArray kSelections = kHead + R"(, "selections": )";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CaseProblems,
+    ::testing::Values(
+        ProblemRow{"NotJson", "t = 100\n", Kind::NotJson, "不是有效的 JSON（第 1 行"},
+        ProblemRow{"JsonCutShort", kHead + ",\n\"fields\": {", Kind::NotJson, "第 2 行"},
+        ProblemRow{"JsonArray", "[1, 2]", Kind::NotJson, "不是一个 JSON 对象"},
+        ProblemRow{"NotUtf8", kHead + ", \"note\": \"\xC4\xE3\xBA\xC3\"}", Kind::NotUtf8, "UTF-8"},
+        ProblemRow{"OtherFormat", R"({"format": "spreadsheet", "version": 1})", Kind::NotACase, "不是安全阀算例文件"},
+        ProblemRow{"NoFormat", R"({"version": 1})", Kind::NotACase, "不是安全阀算例文件"},
+        ProblemRow{"NewerVersion", R"({"format": "safety-valve-case", "version": 2})", Kind::NewerVersion,
+                   "文件格式版本为 2，本程序只能读取版本 1"},
+        ProblemRow{"VersionAsText", R"({"format": "safety-valve-case", "version": "1"})", Kind::BadVersion, "version"},
+        ProblemRow{"NoVersion", R"({"format": "safety-valve-case"})", Kind::BadVersion, "version"},
+        ProblemRow{"FieldAsNumber", kFields + R"({"t": 100}})", Kind::WrongType, "“t”的值应为文本"},
+        ProblemRow{"NoteAsArray", kHead + R"(, "note": ["a"]})", Kind::WrongType, "“note”的值应为文本"},
+        ProblemRow{"FieldsAsText", kHead + R"(, "fields": "100"})", Kind::WrongType, "“fields”的值应为对象"},
+        ProblemRow{"SelectionAsBool", kSelections + R"({"medium": true}})", Kind::WrongType, "“medium”的值应为"},
+        ProblemRow{"IndexBeyondList", kSelections + R"({"medium": 3}})", Kind::IndexOutOfRange, "“medium”的序号 3 超出范围（0–2）"},
+        ProblemRow{"NegativeIndex", kSelections + R"({"medium": -1}})", Kind::IndexOutOfRange, "超出范围"},
+        ProblemRow{"FractionalIndex", kSelections + R"({"medium": 0.5}})", Kind::IndexOutOfRange, "超出范围"},
+        ProblemRow{"CaptionNoItem", kSelections + R"({"medium": "gas"}})", Kind::NotAnItem,
+                   "“medium”的值“gas”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）"},
+        ProblemRow{"IndexTextBeyondList", kSelections + R"({"vessel": "3"}})", Kind::NotAnItem, "不是列表中的项"},
+        ProblemRow{"UnknownTopKeys", kHead + R"(, "pressure": 1, "Tag": "x"})", Kind::UnknownKey,
+                   "文件有未知的键：“Tag”、“pressure”"},
+        ProblemRow{"UnknownField", kFields + R"({"Pw": "1", "pw": "1"}})", Kind::UnknownKey, "“fields”中有未知的键：“pw”"},
+        ProblemRow{"UnknownSelection", kSelections + R"({"fluid": 0}})", Kind::UnknownKey,
+                   "“selections”中有未知的键：“fluid”"},
+        ProblemRow{"OverOneMebibyte", kHead + ", \"note\": \"" + QByteArray(1024 * 1024, 'x') + "\"}", Kind::TooLarge,
+                   "大于 1 MiB"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaseFile, AByteOrderMarkIsAllowed)
+{
+    EXPECT_EQ(cases::ParseCase("\xEF\xBB\xBF" + kHead + "}").Selection(0), -1);
+}
+
+class CaseFileOnDisk : public ::testing::Test {
+protected:
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir dir;
+};
+
+TEST_F(CaseFileOnDisk, WritesAndReadsBack)
+{
+    cases::WriteCaseFile(Path("a.svcase"), EveryKey());
+    EXPECT_EQ(cases::ReadCaseFile(Path("a.svcase")), EveryKey());
+}
+
+TEST_F(CaseFileOnDisk, AFileThatCannotBeReadIsNamedInTheMessage)
+{
+    try {
+        cases::ReadCaseFile(Path("missing.svcase"));
+        FAIL() << "read";
+    } catch (const CaseProblem& problem) {
+        EXPECT_EQ(problem.kind(), Kind::NotReadable);
+        EXPECT_EQ(cases::OpenFailedMessage(Path("missing.svcase"), problem).toStdString(),
+                  "无法打开算例文件“missing.svcase”：无法读取（No such file or directory）。");
+    }
+}
+
+TEST_F(CaseFileOnDisk, AFolderIsNeitherReadNorWritten)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.svcase")));
+    EXPECT_THROW(cases::ReadCaseFile(Path("folder.svcase")), CaseProblem);
+    EXPECT_THROW(cases::WriteCaseFile(Path("folder.svcase"), Case()), CaseProblem);
+}
+
+TEST_F(CaseFileOnDisk, AFileOverOneMebibyteIsRefusedWithoutReadingItAll)
+{
+    QFile big(Path("big.svcase"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    big.write(QByteArray(3 * 1024 * 1024, ' '));
+    big.close();
+    try {
+        cases::ReadCaseFile(Path("big.svcase"));
+        FAIL() << "read";
+    } catch (const CaseProblem& problem) {
+        EXPECT_EQ(problem.kind(), Kind::TooLarge);
+    }
+}
+
+}  // namespace
