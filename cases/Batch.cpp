@@ -172,7 +172,7 @@ public:
         if (path.empty())
             return;
         file_ = std::make_unique<QSaveFile>(QString::fromLocal8Bit(path));
-        if (!file_->open(QIODevice::WriteOnly))
+        if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             Refuse(path, 0, 0, "无法写入（" + file_->errorString().toStdString() + "）");
         // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
         buffer_ = "\xEF\xBB\xBF";
@@ -185,8 +185,7 @@ public:
     {
         if (buffer_.empty())
             return;
-        const bool ok = file_ ? file_->write(buffer_.data(), static_cast<qint64>(buffer_.size()))
-                                    == static_cast<qint64>(buffer_.size())
+        const bool ok = file_ ? WriteFully(*file_, buffer_.data(), static_cast<qint64>(buffer_.size()))
                               : std::fwrite(buffer_.data(), 1, buffer_.size(), out_) == buffer_.size();
         buffer_.clear();
         if (!ok)

@@ -203,13 +203,26 @@ Case ReadCaseFile(const QString& path)
     return ParseCase(bytes);
 }
 
+bool WriteFully(QFileDevice& file, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const qint64 written = file.write(data, size);
+        if (written <= 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
 void WriteCaseFile(const QString& path, const Case& c)
 {
     if (QFileInfo(path).isDir())
         throw CaseProblem(Kind::NotWritten, "这是一个文件夹，不是文件");
-    QSaveFile file(path);
+    QSaveFile file(path);  // the old file is replaced only by a complete new one
     const QByteArray bytes = CaseToJson(c);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, bytes.constData(), bytes.size())
+        || !file.commit())
         throw CaseProblem(Kind::NotWritten, Reason(file.errorString()));
 }
 

@@ -135,27 +135,26 @@ void TFrm1::SetResultText(std::string_view name, const std::string& text)
     results_.at(std::string(name))->setText(QString::fromStdString(text));
 }
 
-const std::array<TFrm1::Handler, 17> TFrm1::kEditHandlers = {
-    &TFrm1::Edit1Change,  &TFrm1::Edit2Change,  &TFrm1::Edit3Change,  &TFrm1::Edit4Change,
-    &TFrm1::Edit5Change,  &TFrm1::Edit6Change,  &TFrm1::Edit7Change,  &TFrm1::Edit8Change,
-    &TFrm1::Edit9Change,  &TFrm1::Edit10Change, &TFrm1::Edit11Change, &TFrm1::Edit12Change,
-    &TFrm1::Edit13Change, &TFrm1::Edit14Change, &TFrm1::Edit15Change, &TFrm1::Edit16Change,
-    &TFrm1::Edit17Change};
-
-const std::array<TFrm1::Handler, 5> TFrm1::kComboHandlers = {
-    &TFrm1::ComboBoxEx1Change, &TFrm1::ComboBoxEx2Change, &TFrm1::ComboBoxEx3Change,
-    &TFrm1::ComboBoxEx4Change, &TFrm1::ComboBoxEx5Change};
-
 void TFrm1::ConnectHandlers()
 {
+    using Handler = void (TFrm1::*)(QObject*);
+    const Handler editHandlers[kEditCount] = {
+        &TFrm1::Edit1Change,  &TFrm1::Edit2Change,  &TFrm1::Edit3Change,  &TFrm1::Edit4Change,
+        &TFrm1::Edit5Change,  &TFrm1::Edit6Change,  &TFrm1::Edit7Change,  &TFrm1::Edit8Change,
+        &TFrm1::Edit9Change,  &TFrm1::Edit10Change, &TFrm1::Edit11Change, &TFrm1::Edit12Change,
+        &TFrm1::Edit13Change, &TFrm1::Edit14Change, &TFrm1::Edit15Change, &TFrm1::Edit16Change,
+        &TFrm1::Edit17Change};
     for (int i = 0; i < kEditCount; ++i) {
         QLineEdit* edit = edits_.at("Edit" + std::to_string(i + 1));
-        const Handler handler = kEditHandlers[i];
+        const Handler handler = editHandlers[i];
         connect(edit, &QLineEdit::textChanged, this,
                 [this, edit, handler] { form::RunHandler([&] { (this->*handler)(edit); }); });
     }
-    for (int i = 0; i < kComboCount; ++i)
-        ConnectCombo(combos_.at("ComboBoxEx" + std::to_string(i + 1)), kComboHandlers[i]);
+    ConnectCombo(ui->ComboBoxEx1, &TFrm1::ComboBoxEx1Change);
+    ConnectCombo(ui->ComboBoxEx2, &TFrm1::ComboBoxEx2Change);
+    ConnectCombo(ui->ComboBoxEx3, &TFrm1::ComboBoxEx3Change);
+    ConnectCombo(ui->ComboBoxEx4, &TFrm1::ComboBoxEx4Change);
+    ConnectCombo(ui->ComboBoxEx5, &TFrm1::ComboBoxEx5Change);
     connect(ui->Button1, &QPushButton::clicked, this,
             [this] { form::RunHandler([this] { Button1Click(ui->Button1); }); });
 }

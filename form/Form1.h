@@ -7,7 +7,6 @@
 #pragma once
 
 #include <QWidget>
-#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -95,7 +94,8 @@ public:
     // What the controls hold now, with the case's project, tag and note.
     cases::Case CurrentCase() const;
     // Puts a case into the controls as a user would: the five selections in order, then the
-    // seventeen texts, each running its change handler; the result fields are emptied.
+    // seventeen texts, each control that changes running its change handler; the result fields
+    // are emptied and nothing is calculated.
     void ApplyCase(const cases::Case& c);
     // Reads and checks the whole file, then applies it; a bad file shows a box naming the file
     // and the problem, and changes nothing. Returns whether the case was opened.
@@ -118,10 +118,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    using Handler = void (TFrm1::*)(QObject*);
-    static const std::array<Handler, 17> kEditHandlers;   // Edit1Change … Edit17Change
-    static const std::array<Handler, 5> kComboHandlers;   // ComboBoxEx1Change … ComboBoxEx5Change
-
     void CreateCaseActions();
     void UpdateCaption();
     bool MayDiscardChanges();

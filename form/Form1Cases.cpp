@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSignalBlocker>
 
 #include "cases/CaseFile.h"
 #include "form/CaseInfoDialog.h"
@@ -66,26 +65,16 @@ cases::Case TFrm1::CurrentCase() const
 
 void TFrm1::ApplyCase(const cases::Case& c)
 {
+    // Each control whose value changes reports the change and runs its handler, exactly as when
+    // the user chooses or types; one that already holds its value runs nothing, as by hand.
     for (int i = 0; i < cases::kSelectionCount; ++i) {
         QComboBox* combo = combos_.at(cases::kSelections[i].combo);
-        {
-            const QSignalBlocker blocker(combo);
-            combo->setCurrentIndex(c.Selection(i));
-            if (c.Selection(i) < 0)
-                combo->setEditText(combo->property("prompt").toString());  // as before any choice
-        }
-        const Handler handler = kComboHandlers.at(i);
-        form::RunHandler([&] { (this->*handler)(combo); });
+        combo->setCurrentIndex(c.Selection(i));
+        if (c.Selection(i) < 0)
+            combo->setEditText(combo->property("prompt").toString());  // as before any choice
     }
-    for (int i = 0; i < cases::kFieldCount; ++i) {
-        QLineEdit* edit = edits_.at(cases::kFields[i].edit);
-        {
-            const QSignalBlocker blocker(edit);
-            edit->setText(QString::fromStdString(c.Field(i)));
-        }
-        const Handler handler = kEditHandlers.at(i);
-        form::RunHandler([&] { (this->*handler)(edit); });
-    }
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        edits_.at(cases::kFields[i].edit)->setText(QString::fromStdString(c.Field(i)));
     // The numbers on screen belong to the case before; the sheet as well.
     for (const auto& [name, label] : results_)
         label->clear();

@@ -253,7 +253,8 @@ TEST_F(SheetInWindow, RightClickOutsideAnEditOffersBothCommands)
     QWidget* label = form->findChild<QWidget*>(QStringLiteral("Label21"));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &event);
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("复制计算书 (unavailable)"), QStringLiteral("打印计算书… (unavailable)")}));
+    // The menu starts with the sheet's two commands (the case-file commands follow).
+    EXPECT_EQ(offered.mid(0, 2), (QStringList{QStringLiteral("复制计算书 (unavailable)"), QStringLiteral("打印计算书… (unavailable)")}));
 }
 
 TEST_F(SheetInWindow, StandardButtonsReadInChinese)

@@ -1,0 +1,449 @@
+// Case files in the real window: opening equals typing, the results are emptied, saving writes
+// what the controls hold and is atomic, a bad file changes nothing, the caption and the
+// question on closing appear only once a file was used, and a case file given at start.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QFile>
+#include <QContextMenuEvent>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+
+#include "app/Application.h"
+#include "app/StartUp.h"
+#include "cases/CaseFile.h"
+#include "tests/support/BoxCatcher.h"
+#include "tests/support/NamedRows.h"
+#include "tests/support/WindowFixture.h"
+#include "tests/support/WindowState.h"
+
+namespace {
+
+using cases::Case;
+using testing_support::BoxCatcher;
+using testing_support::PrintTo;
+using testing_support::WindowState;
+
+// Texts in the order of the case keys (t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho).
+Case MakeCase(std::array<int, 5> selections, std::array<const char*, 17> texts)
+{
+    Case c;
+    for (int i = 0; i < cases::kSelectionCount; ++i)
+        c.selections[i] = selections[i];
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        c.fields[i] = texts[i];
+    return c;
+}
+
+const Case kInsulatedGas = MakeCase({0, 0, -1, 0, 0}, {"100", "0.046", "0.04", "400", "2", "10", "", "", "1.0", "0.65",
+                                                       "29", "1", "20", "1.4", "", "", ""});
+const Case kBareLiquidFactor3 = MakeCase({1, 2, 3, 1, 2}, {"100", "0.05", "0.03", "400", "2", "", "5", "0.1", "1.0",
+                                                           "0.65", "29", "1", "20", "1.4", "", "2", "1000"});
+const Case kSteamConical = MakeCase({1, 1, -1, 2, 1}, {"", "", " ", "400", "2", "10", "", "x", "12", "", "18", "1", "200",
+                                                       "1.3", "0.5", "2", ""});
+
+// The box's text for a file that cannot be read, with the system's reason in the toolkit's language.
+std::string NotReadable(const char* name, const QString& path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return "无法打开算例文件“" + std::string(name) + "”：无法读取（" + file.errorString().toStdString() + "）。";
+}
+
+class CaseWindow : public testing_support::WindowFixture {
+protected:
+    // Types a case as a user does: each selection that differs is chosen from the list (or,
+    // for none, its text cleared, which leaves no item), then each text that differs is typed.
+    void TypeCase(TFrm1& window, const Case& c) const
+    {
+        for (int i = 0; i < cases::kSelectionCount; ++i) {
+            auto* combo = window.findChild<QComboBox*>(cases::kSelections[i].combo);
+            if (combo->currentIndex() == c.Selection(i))
+                continue;
+            if (c.Selection(i) >= 0 || !combo->isEnabled()) {  // a greyed box was set while it was open
+                combo->setCurrentIndex(c.Selection(i));
+                if (c.Selection(i) < 0)
+                    combo->setEditText(combo->property("prompt").toString());
+            } else {
+                combo->lineEdit()->selectAll();  // clearing the text leaves no item chosen
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Backspace);
+                combo->setEditText(combo->property("prompt").toString());
+            }
+        }
+        for (int i = 0; i < cases::kFieldCount; ++i) {
+            auto* edit = window.findChild<QLineEdit*>(cases::kFields[i].edit);
+            if (edit->text().toStdString() == c.Field(i))
+                continue;
+            if (!edit->isEnabled()) {  // a greyed field takes no keys: its text was typed while it was open
+                edit->setText(QString::fromStdString(c.Field(i)));
+                continue;
+            }
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, QString::fromStdString(c.Field(i)));
+        }
+    }
+
+    void NewWindow()
+    {
+        form.reset();
+        form = CreateFrm1();
+        form->show();
+    }
+    QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
+
+    QString Save(const char* name, const Case& c) const
+    {
+        cases::WriteCaseFile(Path(name), c);
+        return Path(name);
+    }
+    void WriteBytes(const char* name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+struct HistoryRow {
+    const char* name;
+    std::vector<Case> before;  // cases the window held first
+    Case c;
+};
+
+class OpeningEqualsTyping : public CaseWindow, public ::testing::WithParamInterface<HistoryRow> {};
+
+TEST_P(OpeningEqualsTyping, InFramesStatesAndTexts)
+{
+    const HistoryRow& row = GetParam();
+    for (const Case& before : row.before)
+        TypeCase(*form, before);
+    TypeCase(*form, row.c);
+    const std::string typed = WindowState(*form);
+
+    NewWindow();  // the handlers reach the one form through Frm1, so one window at a time
+    for (const Case& before : row.before)
+        TypeCase(*form, before);
+    ASSERT_TRUE(form->OpenCase(Save("case.svcase", row.c)));
+    EXPECT_EQ(WindowState(*form), typed);
+    EXPECT_TRUE(form->CurrentCase().SameValues(row.c));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpeningEqualsTyping,
+    ::testing::Values(HistoryRow{"InsulatedGasOnAFreshWindow", {}, kInsulatedGas},
+                      HistoryRow{"BareLiquidFactor3OnAFreshWindow", {}, kBareLiquidFactor3},
+                      HistoryRow{"SteamConicalOnAFreshWindow", {}, kSteamConical},
+                      HistoryRow{"GasAfterLiquid", {kBareLiquidFactor3}, kInsulatedGas},
+                      HistoryRow{"LiquidAfterSteamAfterGas", {kInsulatedGas, kSteamConical}, kBareLiquidFactor3},
+                      HistoryRow{"NothingChosenAfterEverything", {kBareLiquidFactor3}, Case()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaseWindow, OpeningEmptiesTheResultsAndCalculatesNothing)
+{
+    TypeCase(*form, kInsulatedGas);
+    ClickCalculate();
+    ASSERT_EQ(Result("StaticText1"), "443.2369");
+    ASSERT_TRUE(form->CopySheetAction()->isEnabled());
+    ASSERT_TRUE(form->OpenCase(Save("liquid.svcase", kBareLiquidFactor3)));
+    EXPECT_EQ(ShownResults(), (std::vector<std::string>{"", "", "", ""}));
+    EXPECT_FALSE(form->CopySheetAction()->isEnabled());
+    ClickCalculate();
+    EXPECT_NE(Result("StaticText3"), "");
+}
+
+TEST_F(CaseWindow, SavingWritesWhatTheControlsHoldAndReopensTheSame)
+{
+    TypeCase(*form, kSteamConical);
+    ASSERT_TRUE(form->SaveCase(Path("steam.svcase")));
+    EXPECT_TRUE(cases::ReadCaseFile(Path("steam.svcase")).SameValues(kSteamConical));
+    const std::string saved = WindowState(*form);
+    NewWindow();
+    ASSERT_TRUE(form->OpenCase(Path("steam.svcase")));
+    EXPECT_EQ(WindowState(*form), saved);
+}
+
+struct BadFileRow {
+    const char* name;
+    QByteArray bytes;
+    const char* message;  // the box's text after the file name
+};
+
+class BadFile : public CaseWindow, public ::testing::WithParamInterface<BadFileRow> {};
+
+TEST_P(BadFile, ShowsABoxNamingTheFileAndChangesNothing)
+{
+    TypeCase(*form, kInsulatedGas);
+    ClickCalculate();
+    const std::string before = WindowState(*form);
+    WriteBytes("bad.svcase", GetParam().bytes);
+    BoxCatcher boxes;
+    EXPECT_FALSE(form->OpenCase(Path("bad.svcase")));
+    ASSERT_EQ(boxes.boxes.size(), 1U);
+    // %1: the JSON parser's own words for the fault, in the toolkit's language.
+    QJsonParseError error{};
+    QJsonDocument::fromJson(GetParam().bytes, &error);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "无法打开算例文件“bad.svcase”：" + QString::fromUtf8(GetParam().message).arg(error.errorString()).toStdString());
+    EXPECT_EQ(boxes.boxes[0].title, "安全阀计算软件");
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
+    EXPECT_EQ(WindowState(*form), before);
+    EXPECT_TRUE(form->CopySheetAction()->isEnabled());
+    EXPECT_EQ(form->windowTitle().toStdString(), "安全阀计算程序");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadFile,
+    ::testing::Values(
+        BadFileRow{"NotJson", "hello", "文件不是有效的 JSON（第 1 行：%1）。"},
+        BadFileRow{"NewerVersion", R"({"format": "safety-valve-case", "version": 3})",
+                   "文件格式版本为 3，本程序只能读取版本 1；请使用较新版本的程序打开。"},
+        BadFileRow{"UnknownKey", R"({"format": "safety-valve-case", "version": 1, "fields": {"P": "1"}})",
+                   "“fields”中有未知的键：“P”。"},
+        BadFileRow{"CaptionNoItem", R"({"format": "safety-valve-case", "version": 1, "selections": {"vessel": "球罐"}})",
+                   "“vessel”的值“球罐”不是列表中的项（半球封头卧式压力容器、椭圆封头卧式压力容器、立式压力容器，或序号 0–2）。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CaseWindow, AFileThatCannotBeReadChangesNothing)
+{
+    const std::string before = WindowState(*form);
+    BoxCatcher boxes;
+    EXPECT_FALSE(form->OpenCase(Path("missing.svcase")));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NotReadable("missing.svcase", Path("missing.svcase"))});
+    EXPECT_EQ(WindowState(*form), before);
+}
+
+// Writing stops part way (as on a full disk); the old file stays whole.
+TEST_F(CaseWindow, AFailedSaveShowsTheReasonAndLeavesTheOldFile)
+{
+    const QString path = Save("kept.svcase", kInsulatedGas);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray old = file.readAll();
+    file.close();
+    TypeCase(*form, kBareLiquidFactor3);
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    BoxCatcher boxes;
+    const bool savedOk = form->SaveCase(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(savedOk);
+    ASSERT_EQ(boxes.boxes.size(), 1U);
+    EXPECT_EQ(boxes.boxes[0].text.rfind("无法保存算例文件“kept.svcase”：", 0), 0U) << boxes.boxes[0].text;
+    EXPECT_NE(boxes.boxes[0].text, "无法保存算例文件“kept.svcase”：。");  // a reason is given
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), old);
+    EXPECT_EQ(form->CaseFile(), QString());  // the case is not the file's
+    EXPECT_EQ(form->windowTitle().toStdString(), "安全阀计算程序");
+}
+
+TEST_F(CaseWindow, SavingOverAFolderIsRefused)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.svcase")));
+    BoxCatcher boxes;
+    EXPECT_FALSE(form->SaveCase(Path("folder.svcase")));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"无法保存算例文件“folder.svcase”：这是一个文件夹，不是文件。"});
+}
+
+TEST_F(CaseWindow, TheCaptionNamesTheFileAndMarksUnsavedChangesOnlyOnceAFileIsUsed)
+{
+    TypeCase(*form, kInsulatedGas);
+    EXPECT_EQ(form->windowTitle().toStdString(), "安全阀计算程序");
+    EXPECT_FALSE(form->isWindowModified());
+    ASSERT_TRUE(form->SaveCase(Path("v1.svcase")));
+    EXPECT_EQ(form->windowTitle().toStdString(), "安全阀计算程序 - v1.svcase[*]");
+    EXPECT_FALSE(form->isWindowModified());
+    Type("Edit4", "401");
+    EXPECT_TRUE(form->isWindowModified());
+    Type("Edit4", "400");  // back to what the file holds
+    EXPECT_FALSE(form->isWindowModified());
+    Combo("ComboBoxEx5")->setCurrentIndex(1);
+    EXPECT_TRUE(form->isWindowModified());
+    ASSERT_TRUE(form->SaveCurrentCase());
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(cases::ReadCaseFile(Path("v1.svcase")).Selection(4), 1);
+}
+
+// Answers the close question with the button of the given text and records what it offered.
+class CloseAnswer {
+public:
+    explicit CloseAnswer(const QString& answer) : answer_(answer)
+    {
+        timer_.setInterval(5);
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible())
+                return;
+            text = box->text().toStdString();
+            for (QAbstractButton* b : box->buttons())
+                buttons.push_back(b->text().toStdString());
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == answer_) {
+                    b->click();
+                    return;
+                }
+        });
+        timer_.start();
+    }
+    std::string text;
+    std::vector<std::string> buttons;
+
+private:
+    QString answer_;
+    QTimer timer_;
+};
+
+TEST_F(CaseWindow, AWindowThatNeverUsedAFileClosesWithoutAQuestion)
+{
+    TypeCase(*form, kInsulatedGas);
+    CloseAnswer answer(QStringLiteral("取消"));
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(answer.buttons.empty());
+}
+
+TEST_F(CaseWindow, ClosingWithUnsavedChangesAsksSaveDiscardOrCancel)
+{
+    ASSERT_TRUE(form->OpenCase(Save("v1.svcase", kInsulatedGas)));
+    Type("Edit4", "500");
+    {
+        CloseAnswer answer(QStringLiteral("取消"));
+        EXPECT_FALSE(form->close());
+        EXPECT_EQ(answer.text, "算例“v1.svcase”已修改。是否保存修改？");
+        std::sort(answer.buttons.begin(), answer.buttons.end());
+        EXPECT_EQ(answer.buttons, (std::vector<std::string>{"不保存", "保存", "取消"}));  // in the platform's order
+        EXPECT_TRUE(form->isVisible());
+    }
+    {
+        CloseAnswer answer(QStringLiteral("保存"));
+        EXPECT_TRUE(form->close());
+    }
+    EXPECT_EQ(*cases::ReadCaseFile(Path("v1.svcase")).fields[3], "500");
+}
+
+TEST_F(CaseWindow, DiscardingClosesAndLeavesTheFile)
+{
+    ASSERT_TRUE(form->OpenCase(Save("v1.svcase", kInsulatedGas)));
+    Type("Edit4", "500");
+    CloseAnswer answer(QStringLiteral("不保存"));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(*cases::ReadCaseFile(Path("v1.svcase")).fields[3], "400");
+}
+
+TEST_F(CaseWindow, TheShortcutsOpenAndSaveThroughTheFileDialogs)
+{
+    std::vector<std::pair<bool, QString>> asked;
+    QString answer = Save("in.svcase", kBareLiquidFactor3);
+    form->SetFileChooser([&](bool forSaving, const QString& suggested) {
+        asked.emplace_back(forSaving, suggested);
+        return answer;
+    });
+    QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(form->CaseFile(), Path("in.svcase"));
+    EXPECT_TRUE(form->CurrentCase().SameValues(kBareLiquidFactor3));
+
+    answer = Path("out");  // no suffix given: .svcase is added
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form->CaseFile(), Path("out.svcase"));
+    Type("Edit4", "300");
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);  // to the case's file, no dialog
+    EXPECT_EQ(*cases::ReadCaseFile(Path("out.svcase")).fields[3], "300");
+    ASSERT_EQ(asked.size(), 2U);
+    EXPECT_EQ(asked[0].first, false);
+    EXPECT_EQ(asked[1], std::make_pair(true, Path("in.svcase")));
+}
+
+TEST_F(CaseWindow, TheContextMenuOffersTheCaseCommandsWithTheirShortcuts)
+{
+    QStringList offered;
+    QTimer::singleShot(100, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator())
+                    offered << a->text() + " " + a->shortcut().toString();
+            menu->close();
+        }
+    });
+    QWidget* label = form->findChild<QWidget*>(QStringLiteral("Label21"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(label, &event);
+    EXPECT_TRUE(offered.contains(QStringLiteral("打开算例… Ctrl+O"))) << offered.join('|').toStdString();
+    EXPECT_TRUE(offered.contains(QStringLiteral("保存算例 Ctrl+S")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("另存算例为… Ctrl+Shift+S")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("算例信息… ")));
+}
+
+TEST_F(CaseWindow, TheCaseInformationIsEditedInItsDialogAndSaved)
+{
+    QTimer::singleShot(50, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "算例信息");
+        dialog->findChild<QLineEdit*>("project")->setText(QStringLiteral("乙烯装置"));
+        dialog->findChild<QLineEdit*>("tag")->setText(QStringLiteral("V-101"));
+        dialog->findChild<QPlainTextEdit*>("note")->setPlainText(QStringLiteral("火灾工况"));
+        dialog->accept();
+    });
+    form->CaseInfoAction()->trigger();
+    ASSERT_TRUE(form->SaveCase(Path("info.svcase")));
+    const Case c = cases::ReadCaseFile(Path("info.svcase"));
+    EXPECT_EQ(c.project + "|" + c.tag + "|" + c.note, "乙烯装置|V-101|火灾工况");
+}
+
+TEST(CaseAtStart, AFileGivenOnTheCommandLineIsOpenedInTheNewWindow)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("start.svcase"));
+    cases::WriteCaseFile(path, kInsulatedGas);
+    auto& application = *static_cast<TApplication*>(QCoreApplication::instance());
+    std::string caption;
+    bool same = false;
+    QTimer::singleShot(50, [&] {
+        if (Frm1 == nullptr)
+            return;
+        caption = Frm1->windowTitle().toStdString();
+        same = Frm1->CurrentCase().SameValues(kInsulatedGas);
+        Frm1->close();
+    });
+    EXPECT_EQ(RunMainWindow(application, path), 0);
+    EXPECT_EQ(caption, "安全阀计算程序 - start.svcase[*]");
+    EXPECT_TRUE(same);
+}
+
+TEST(CaseAtStart, ABadFileShowsItsBoxOverTheWindowInItsStartState)
+{
+    auto& application = *static_cast<TApplication*>(QCoreApplication::instance());
+    BoxCatcher boxes;
+    std::string state;
+    std::string startState;
+    QTimer::singleShot(100, [&] {
+        if (Frm1 == nullptr)
+            return;
+        state = WindowState(*Frm1);
+        const TFrm1 fresh;
+        startState = WindowState(fresh);
+        Frm1->close();
+    });
+    EXPECT_EQ(RunMainWindow(application, QStringLiteral("/nonexistent/case.svcase")), 0);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NotReadable("case.svcase", QStringLiteral("/nonexistent/case.svcase"))});
+    EXPECT_EQ(state, startState);
+}
+
+}  // namespace
