@@ -1,0 +1,155 @@
+// The command line: what each argument list asks for, and the program itself run as a user
+// runs it over SSH: --batch without any display, --help, --version, the template, misuse.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "tests/support/NamedRows.h"
+
+namespace {
+
+using cli::Command;
+using Kind = Command::Kind;
+using testing_support::PrintTo;
+using Args = std::vector<std::string>;
+
+struct ParseRow {
+    const char* name;
+    Args args;
+    Kind kind;
+    std::string caseFile;
+    Args inputs;
+    std::string output;
+};
+
+class ParseArguments : public ::testing::TestWithParam<ParseRow> {};
+
+TEST_P(ParseArguments, GivesTheCommand)
+{
+    const ParseRow& row = GetParam();
+    const Command c = cli::Parse(row.args);
+    EXPECT_EQ(c.kind, row.kind) << c.problem;
+    EXPECT_EQ(c.caseFile, row.caseFile);
+    EXPECT_EQ(c.batch.inputs, row.inputs);
+    EXPECT_EQ(c.batch.output, row.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ParseArguments,
+    ::testing::Values(ParseRow{"Nothing", {}, Kind::Window, "", {}, ""},
+                      ParseRow{"ACaseFile", {"v1.svcase"}, Kind::Window, "v1.svcase", {}, ""},
+                      ParseRow{"AFileNamedLikeAnOption", {"--", "--batch"}, Kind::Window, "--batch", {}, ""},
+                      ParseRow{"BatchToStandardOutput", {"--batch", "a.csv", "b.svcase"}, Kind::Batch, "", {"a.csv", "b.svcase"}, ""},
+                      ParseRow{"BatchOutputAfter", {"--batch", "a.csv", "--output", "r.csv"}, Kind::Batch, "", {"a.csv"}, "r.csv"},
+                      ParseRow{"BatchShortOutputBefore", {"-o", "r.csv", "--batch", "a.csv"}, Kind::Batch, "", {"a.csv"}, "r.csv"},
+                      ParseRow{"BatchOutputWithEquals", {"--batch", "--output=r.csv", "a.csv"}, Kind::Batch, "", {"a.csv"}, "r.csv"},
+                      ParseRow{"Help", {"--help"}, Kind::Help, "", {}, ""},
+                      ParseRow{"ShortHelpWinsOverBatch", {"--batch", "a.csv", "-h"}, Kind::Help, "", {}, ""},
+                      ParseRow{"Version", {"--version"}, Kind::Version, "", {}, ""},
+                      ParseRow{"Template", {"--batch-template"}, Kind::BatchTemplate, "", {}, ""},
+                      ParseRow{"UnknownOption", {"--bacth", "a.csv"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"BatchWithoutInputs", {"--batch"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"OutputWithoutBatch", {"a.svcase", "-o", "r.csv"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"OutputWithoutName", {"--batch", "a.csv", "--output"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"OutputTwice", {"--batch", "a.csv", "-o", "x", "-o", "y"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"TwoCaseFiles", {"a.svcase", "b.svcase"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"TemplateWithInputs", {"--batch-template", "a.csv"}, Kind::Misuse, "", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ToolkitOptions, AreLeftAsideWithTheirValues)
+{
+    EXPECT_EQ(cli::WithoutToolkitOptions({"-platform", "offscreen", "--style=fusion", "-reverse", "a.svcase"}),
+              Args{"a.svcase"});
+    EXPECT_FALSE(cli::IsHeadless({"-platform", "offscreen", "a.svcase"}));
+    EXPECT_TRUE(cli::IsHeadless({"-platform", "offscreen", "--batch", "a.csv"}));
+    EXPECT_TRUE(cli::IsHeadless({"--nonsense"}));  // misuse is told without a window
+}
+
+// The program, started without any display: no DISPLAY, no platform chosen.
+struct ProgramRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+ProgramRun RunProgram(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(SVC_EXECUTABLE), args);
+    process.write(input);
+    process.closeWriteChannel();
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
+}
+
+TEST(Program, HelpAndVersionGoToStandardOutput)
+{
+    const ProgramRun help = RunProgram({QStringLiteral("--help")});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("用法：safety-valve-calc [算例文件.svcase]\n", 0), 0U);
+    EXPECT_EQ(help.out, cli::Usage());
+    const ProgramRun version = RunProgram({QStringLiteral("--version")});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "safety-valve-calc 1.0.0\n");
+}
+
+TEST(Program, MisuseExitsWithTwoAndTheUsageOnTheErrorStream)
+{
+    const ProgramRun run = RunProgram({QStringLiteral("--batch")});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "safety-valve-calc: --batch 后面缺少输入文件（CSV 表格或 .svcase 算例文件）\n\n" + cli::Usage());
+    EXPECT_EQ(RunProgram({QStringLiteral("one.svcase"), QStringLiteral("two.svcase")}).status, 2);
+}
+
+TEST(Program, TheTemplateCalculatesInABatchWithoutADisplay)
+{
+    QTemporaryDir dir;
+    const ProgramRun made = RunProgram({QStringLiteral("--batch-template")});
+    ASSERT_EQ(made.status, 0);
+    QFile table(dir.filePath(QStringLiteral("cases.csv")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(QByteArray::fromStdString(made.out));
+    table.close();
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), table.fileName()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string header = made.out.substr(0, made.out.find('\n'));
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), header + ",W,Ar,A,d,error,math_errors");
+    EXPECT_NE(run.out.find(",443.2369,62.8319,53.1373,8.2254,,\n"), std::string::npos) << run.out;
+}
+
+TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)
+{
+    QTemporaryDir dir;
+    QFile table(dir.filePath(QStringLiteral("cases.csv")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("tag,medium\nV-1,air\n");
+    table.close();
+    const QString output = dir.filePath(QStringLiteral("out.csv"));
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), table.fileName(), QStringLiteral("-o"), output});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "safety-valve-calc: " + table.fileName().toStdString()
+                           + ":2:2: “medium”的值“air”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）\n");
+    EXPECT_FALSE(QFile::exists(output));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
