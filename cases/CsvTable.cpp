@@ -173,14 +173,22 @@ bool CsvReader::Next(std::vector<std::string>& cells)
 
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells)
 {
+    // A record of one empty cell would be an empty line, which readers skip.
+    if (cells.size() == 1 && cells.front().empty()) {
+        out += "\"\"\n";
+        return;
+    }
     bool first = true;
     for (const std::string_view cell : cells) {
         if (!first)
             out += ',';
         first = false;
+        // Quoted too: blanks at either end (kept as typed, but easy to lose in other programs),
+        // and a byte-order mark at the start, which a reader takes for the file's own.
         const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos
                            || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t'
-                                                 || cell.back() == '\t'));
+                                                 || cell.back() == '\t'))
+                           || cell.substr(0, 3) == "\xEF\xBB\xBF";
         if (!quote) {
             out += cell;
             continue;

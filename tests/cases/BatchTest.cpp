@@ -75,6 +75,11 @@ TEST(CsvTable, WritesWhatItReadsBack)
     cases::AppendCsvRecord(out, {cells.begin(), cells.end()});
     EXPECT_EQ(out, "plain,\"a,b\",\"say \"\"x\"\"\",\" blank \",\"two\nlines\",,中文\n");
     EXPECT_EQ(ReadAll(out), Records{cells});
+    // A first cell that starts with a byte-order mark keeps it: quoted, it is no mark of the file's.
+    const std::vector<std::string> marked = {"\xEF\xBB\xBFx", "y"};
+    out.clear();
+    cases::AppendCsvRecord(out, {marked.begin(), marked.end()});
+    EXPECT_EQ(ReadAll(out), Records{marked});
 }
 
 class BatchFiles : public ::testing::Test {

@@ -1,0 +1,69 @@
+// Fuzz target: the CSV reader of the batch on any bytes. Reading must end with the records or
+// with a problem placed on a line; every cell read is UTF-8; and the records, written again,
+// read back the same.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cases/CsvTable.h"
+
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+[[noreturn]] void Fail(const char* what)
+{
+    std::fprintf(stderr, "csv_table_fuzz: %s\n", what);
+    std::abort();
+}
+
+// The records of a text; false when the reader refused it.
+bool ReadAll(const std::string& text, Records& records)
+{
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr)
+        Fail("no temporary file");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::rewind(file);
+    bool whole = true;
+    try {
+        cases::CsvReader reader(file);
+        std::vector<std::string> cells;
+        while (reader.Next(cells)) {
+            if (reader.Line() < 1)
+                Fail("a record before line 1");
+            records.push_back(cells);
+        }
+    } catch (const cases::TableProblem& problem) {
+        if (problem.line() < 1 || problem.column() < 0 || std::string(problem.what()).empty())
+            Fail("a problem without its place or text");
+        whole = false;
+    } catch (...) {
+        Fail("an undocumented exception");
+    }
+    std::fclose(file);
+    return whole;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    Records records;
+    if (!ReadAll(std::string(reinterpret_cast<const char*>(data), size), records))
+        return 0;
+    std::string written;
+    for (const auto& record : records) {
+        for (const std::string& cell : record)
+            if (!cases::IsUtf8(cell))
+                Fail("a cell that is not UTF-8");
+        cases::AppendCsvRecord(written, {record.begin(), record.end()});
+    }
+    Records back;
+    if (!ReadAll(written, back) || back != records)
+        Fail("written records read back different");
+    return 0;
+}
