@@ -9,7 +9,7 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-microhei xvfb xauth \
-  desktop-file-utils appstream qt6-translations-l10n poppler-utils \
+  desktop-file-utils appstream shared-mime-info qt6-translations-l10n poppler-utils \
   clang libclang-rt-14-dev libcsv-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
