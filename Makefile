@@ -14,7 +14,7 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: package run test build setup configure sanitize-build bench clean
+.PHONY: package run test build setup configure sanitize-build bench bench-batch-memory clean
 
 setup:
 	@missing=""; for p in $(PACKAGES); do \
@@ -58,6 +58,11 @@ package: build
 
 bench: build
 	$(BUILD_DIR)/bench/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/batch_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+
+# Peak memory and time of a batch over a 1,000,000-row table.
+bench-batch-memory: build
+	bench/batch_memory.sh $(BUILD_DIR) 1000000
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
