@@ -78,14 +78,15 @@ struct ProgramRun {
     std::string err;
 };
 
-ProgramRun RunProgram(const QStringList& args, const QByteArray& input = {})
+ProgramRun RunProgram(const QStringList& args, const QByteArray& input = {},
+                      const QString& program = QStringLiteral(SVC_EXECUTABLE))
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(SVC_EXECUTABLE), args);
+    process.start(program, args);
     process.write(input);
     process.closeWriteChannel();
     EXPECT_TRUE(process.waitForFinished(60000));
@@ -143,6 +144,22 @@ TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)
     EXPECT_EQ(run.err, "safety-valve-calc: " + table.fileName().toStdString()
                            + ":2:2: “medium”的值“air”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）\n");
     EXPECT_FALSE(QFile::exists(output));
+}
+
+// On a terminal the batch tells its progress on the error stream (run under script(1), which
+// gives the program a terminal); into a pipe it says nothing (the tests above).
+TEST(Program, ShowsProgressOnATerminal)
+{
+    QTemporaryDir dir;
+    QFile table(dir.filePath(QStringLiteral("cases.csv")));
+    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write("tag,q\nV-1,400\nV-2,400\n");
+    table.close();
+    const QString command = QStringLiteral("'%1' --batch '%2' -o '%3'")
+                                .arg(QStringLiteral(SVC_EXECUTABLE), table.fileName(), dir.filePath(QStringLiteral("out.csv")));
+    const ProgramRun run = RunProgram({QStringLiteral("-qec"), command, QStringLiteral("/dev/null")}, {}, QStringLiteral("script"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("已计算 2 行"), std::string::npos) << run.out;
 }
 
 }  // namespace
