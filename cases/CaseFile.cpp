@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <cmath>
+#include <vector>
 
 namespace cases {
 
@@ -68,16 +69,20 @@ int SelectionValue(int selection, const QJsonValue& v)
     throw CaseProblem(Kind::WrongType, "“" + std::string(s.key) + "”的值应为列表项的序号、名称或 null");
 }
 
-const QJsonObject& ObjectValue(const QJsonObject& top, const QString& key, QJsonObject& storage)
+// The object under a top-level key ("selections", "fields"), empty when left out or null,
+// holding none but the keys of its table.
+template <typename Table>
+QJsonObject Section(const QJsonObject& top, const Table& table, const char* name)
 {
-    const QJsonValue v = top.value(key);
-    if (v.isUndefined() || v.isNull())
-        storage = QJsonObject();
-    else if (v.isObject())
-        storage = v.toObject();
-    else
-        throw CaseProblem(Kind::WrongType, Quoted(key) + "的值应为对象（{…}）");
-    return storage;
+    const QJsonValue v = top.value(QLatin1String(name));
+    if (!v.isUndefined() && !v.isNull() && !v.isObject())
+        throw CaseProblem(Kind::WrongType, Quoted(QLatin1String(name)) + "的值应为对象（{…}）");
+    const QJsonObject object = v.toObject();
+    std::vector<const char*> keys;
+    for (const auto& entry : table)
+        keys.push_back(entry.key);
+    RefuseUnknownKeys(object, keys, Quoted(QLatin1String(name)) + "中");
+    return object;
 }
 
 // A string as a JSON literal, quotes and escapes included; non-ASCII text stays UTF-8.
@@ -136,24 +141,13 @@ Case ParseCase(const QByteArray& input)
     c.tag = TextValue(top, QStringLiteral("tag"), "");
     c.note = TextValue(top, QStringLiteral("note"), "");
 
-    QJsonObject selectionsStorage;
-    const QJsonObject& selections = ObjectValue(top, QStringLiteral("selections"), selectionsStorage);
-    std::array<const char*, kSelectionCount> selectionKeys{};
-    for (int i = 0; i < kSelectionCount; ++i)
-        selectionKeys[i] = kSelections[i].key;
-    RefuseUnknownKeys(selections, selectionKeys, "“selections”中");
+    const QJsonObject selections = Section(top, kSelections, "selections");
     for (int i = 0; i < kSelectionCount; ++i) {
         const QJsonValue value = selections.value(QLatin1String(kSelections[i].key));
         if (!value.isUndefined())
             c.selections[i] = SelectionValue(i, value);
     }
-
-    QJsonObject fieldsStorage;
-    const QJsonObject& fields = ObjectValue(top, QStringLiteral("fields"), fieldsStorage);
-    std::array<const char*, kFieldCount> fieldKeys{};
-    for (int i = 0; i < kFieldCount; ++i)
-        fieldKeys[i] = kFields[i].key;
-    RefuseUnknownKeys(fields, fieldKeys, "“fields”中");
+    const QJsonObject fields = Section(top, kFields, "fields");
     for (int i = 0; i < kFieldCount; ++i) {
         const QString key = QLatin1String(kFields[i].key);
         if (fields.contains(key))

@@ -94,6 +94,14 @@ ProgramRun RunProgram(const QStringList& args, const QByteArray& input = {},
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }
 
+QString WriteTable(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    QFile table(dir.filePath(QStringLiteral("cases.csv")));
+    EXPECT_TRUE(table.open(QIODevice::WriteOnly));
+    table.write(bytes);
+    return table.fileName();
+}
+
 TEST(Program, HelpAndVersionGoToStandardOutput)
 {
     const ProgramRun help = RunProgram({QStringLiteral("--help")});
@@ -119,11 +127,7 @@ TEST(Program, TheTemplateCalculatesInABatchWithoutADisplay)
     QTemporaryDir dir;
     const ProgramRun made = RunProgram({QStringLiteral("--batch-template")});
     ASSERT_EQ(made.status, 0);
-    QFile table(dir.filePath(QStringLiteral("cases.csv")));
-    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write(QByteArray::fromStdString(made.out));
-    table.close();
-    const ProgramRun run = RunProgram({QStringLiteral("--batch"), table.fileName()});
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), WriteTable(dir, QByteArray::fromStdString(made.out))});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string header = made.out.substr(0, made.out.find('\n'));
@@ -134,14 +138,11 @@ TEST(Program, TheTemplateCalculatesInABatchWithoutADisplay)
 TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)
 {
     QTemporaryDir dir;
-    QFile table(dir.filePath(QStringLiteral("cases.csv")));
-    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write("tag,medium\nV-1,air\n");
-    table.close();
+    const QString table = WriteTable(dir, "tag,medium\nV-1,air\n");
     const QString output = dir.filePath(QStringLiteral("out.csv"));
-    const ProgramRun run = RunProgram({QStringLiteral("--batch"), table.fileName(), QStringLiteral("-o"), output});
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), table, QStringLiteral("-o"), output});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "safety-valve-calc: " + table.fileName().toStdString()
+    EXPECT_EQ(run.err, "safety-valve-calc: " + table.toStdString()
                            + ":2:2: “medium”的值“air”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）\n");
     EXPECT_FALSE(QFile::exists(output));
 }
@@ -151,12 +152,9 @@ TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)
 TEST(Program, ShowsProgressOnATerminal)
 {
     QTemporaryDir dir;
-    QFile table(dir.filePath(QStringLiteral("cases.csv")));
-    ASSERT_TRUE(table.open(QIODevice::WriteOnly));
-    table.write("tag,q\nV-1,400\nV-2,400\n");
-    table.close();
     const QString command = QStringLiteral("'%1' --batch '%2' -o '%3'")
-                                .arg(QStringLiteral(SVC_EXECUTABLE), table.fileName(), dir.filePath(QStringLiteral("out.csv")));
+                                .arg(QStringLiteral(SVC_EXECUTABLE), WriteTable(dir, "tag,q\nV-1,400\nV-2,400\n"),
+                                     dir.filePath(QStringLiteral("out.csv")));
     const ProgramRun run = RunProgram({QStringLiteral("-qec"), command, QStringLiteral("/dev/null")}, {}, QStringLiteral("script"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("已计算 2 行"), std::string::npos) << run.out;
