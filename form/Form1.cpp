@@ -35,6 +35,8 @@ constexpr int kResultCount = 4;
 
 void SetPixelSize(QWidget* w, int pixels)
 {
+    if (w->font().pixelSize() == pixels)
+        return;
     QFont font = w->font();
     font.setPixelSize(pixels);
     w->setFont(font);
@@ -52,7 +54,10 @@ std::unique_ptr<TFrm1> CreateFrm1()
 
 TFrm1::TFrm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrm1>())
 {
-    clientArea_ = new QWidget;
+    // The form's pixel font height reaches every control as it is created (Form1.ui gives the
+    // family, inherited here), so no control lays its text out at a second size.
+    SetPixelSize(this, kFormFontPixels);
+    clientArea_ = new QWidget(this);
     ui->setupUi(clientArea_);
 
     // The client area keeps its fixed size inside a scroll area, so resizing the window moves
