@@ -12,7 +12,8 @@ void InstallErrorDisplays(TApplication& application);
 // buttons and dialogs read in Chinese ("确定"). Returns whether it was loaded.
 bool InstallToolkitTranslation(TApplication& application);
 
-// Sets the title, installs the error displays and the toolkit translation, creates the main form into Frm1, shows it and
+// Sets the title, installs the error displays and the toolkit translation, keeps the palette
+// light under a dark system palette, creates the main form into Frm1, shows it and
 // runs the message loop until it closes. An exception escaping these steps is shown with the
 // error display. Always returns 0, the program's exit code.
 int RunMainWindow(TApplication& application);
