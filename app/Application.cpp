@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "runtime/ErrorText.h"
 
@@ -18,9 +19,39 @@ void TApplication::HandleException(std::exception_ptr error)
     ShowException(QString::fromStdString(rt::ExceptionMessage(error)));
 }
 
+namespace {
+
+// The error box, never taller than the screen: a message quoting a huge text (a pasted million
+// characters) keeps its whole text but shows only what fits above the OK button, instead of
+// opening a window hundreds of thousands of pixels tall.
+class ErrorBox : public QMessageBox {
+public:
+    ErrorBox(const QString& title, const QString& text) : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok)
+    {
+        // Selectable text is laid out as a document, which for a huge text takes many seconds
+        // on every resize; a plain label lays it out in a moment.
+        if (text.size() > kSelectableCharacters)
+            setTextInteractionFlags(Qt::NoTextInteraction);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);  // sizes the box to its text
+        const QScreen* screen = this->screen();
+        if (screen != nullptr && height() > screen->availableGeometry().height())
+            setFixedSize(width(), screen->availableGeometry().height());
+    }
+
+private:
+    static constexpr int kSelectableCharacters = 10'000;
+};
+
+}  // namespace
+
 void TApplication::ShowException(const QString& message)
 {
-    QMessageBox box(QMessageBox::Critical, title_, WithPeriod(message), QMessageBox::Ok);
+    ErrorBox box(title_, WithPeriod(message));
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 }

@@ -7,6 +7,7 @@
 
 #include "app/Application.h"
 #include "form/Form1.h"
+#include "form/FormColors.h"
 #include "form/HandlerBoundary.h"
 #include "form/MessageBoxes.h"
 #include "runtime/MathLib.h"
@@ -38,6 +39,7 @@ int RunMainWindow(TApplication& application, const QString& caseFile)
         application.SetTitle(QString::fromUtf16(kApplicationTitle));
         InstallErrorDisplays(application);
         InstallToolkitTranslation(application);
+        formcolors::UseLightPaletteUnderDarkSystem();
         const std::unique_ptr<TFrm1> mainForm = CreateFrm1();
         mainForm->show();
         if (!caseFile.isEmpty())

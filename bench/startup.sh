@@ -1,39 +1,33 @@
 #!/usr/bin/env bash
-# Start-up time: from starting the process to its first window being exposed (offscreen
-# platform), for the calculator's own start-up and for a minimal Qt 6 program that only shows an
-# empty window; prints both medians and their ratio.
-# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (default: build, 30 runs, after one warm-up each)
+# Start-up time to the first painted frame, side by side in one run: the calculator, a Qt 6
+# window with one Chinese label (the floor for any window with Chinese text: font database and
+# CJK face), an empty Qt 6 window, and SpeedCrunch (Debian's Qt 5 calculator) when installed.
+# Each is the wall time from spawning the process to its exit, which the preloaded
+# first_frame_exit library makes happen right after the first frame is painted (offscreen
+# platform); the timer waits with a blocking waitpid() and runs the programs in alternation.
+# Prints the medians and the calculator's ratios to the others.
+# Usage: bench/startup.sh [BUILD_DIR] [RUNS]   (default: build, 30 runs each, after one warm-up)
 set -euo pipefail
 build=${1:-build}
 runs=${2:-30}
+[[ "$runs" =~ ^[1-9][0-9]*$ ]] || { echo "RUNS must be a positive number, not '$runs'" >&2; exit 2; }
 export QT_QPA_PLATFORM=offscreen
 
-measure() {  # prints one start-up time in milliseconds
-    local start shown
-    start=$(date +%s%N)
-    shown=$("$1" 2>/dev/null | head -n 1)
-    awk -v a="$start" -v b="$shown" 'BEGIN { printf "%.3f\n", (b - a) / 1e6 }'
-}
-
-median() { sort -n | awk '{ a[NR] = $1 } END { if (NR % 2) print a[(NR + 1) / 2]; else printf "%.3f\n", (a[NR / 2] + a[NR / 2 + 1]) / 2 }'; }
-
-program="$build/bench/startup_probe_program"
-empty="$build/bench/startup_probe_empty"
-for probe in "$program" "$empty"; do
-    [ -x "$probe" ] || { echo "missing $probe: build first (make build)" >&2; exit 1; }
-    measure "$probe" > /dev/null  # warm the file cache
+timer="$build/bench/startup_spawn_timer"
+preload="$build/bench/first_frame_exit.so"
+programs=("calculator=$build/app/safety-valve-calc"
+          "one Chinese label=$build/bench/startup_probe_chinese_label"
+          "empty Qt 6 window=$build/bench/startup_probe_empty")
+speedcrunch=$(command -v speedcrunch || true)
+[ -n "$speedcrunch" ] && programs+=("SpeedCrunch=$speedcrunch")
+for f in "$timer" "$preload" "${programs[@]#*=}"; do
+    [ -e "$f" ] || { echo "missing $f: build first (make build)" >&2; exit 1; }
 done
 
-: > /tmp/startup_program.$$
-: > /tmp/startup_empty.$$
-for _ in $(seq "$runs"); do  # interleaved, so both see the same machine load
-    measure "$program" >> /tmp/startup_program.$$
-    measure "$empty" >> /tmp/startup_empty.$$
-done
-p=$(median < /tmp/startup_program.$$)
-e=$(median < /tmp/startup_empty.$$)
-rm -f /tmp/startup_program.$$ /tmp/startup_empty.$$
-echo "runs: $runs each, interleaved"
-echo "calculator start-up to window shown, median: $p ms"
-echo "empty Qt window start-up to window shown, median: $e ms"
-echo "ratio: $(awk -v p="$p" -v e="$e" 'BEGIN { printf "%.2f\n", p / e }')"
+results=$(LD_PRELOAD="$(realpath "$preload")" "$timer" "$runs" "${programs[@]}")
+echo "runs: $runs each, alternating; wall time from spawn to exit after the first painted frame (offscreen)"
+[ -n "$speedcrunch" ] || echo "(SpeedCrunch is not installed: apt-get install speedcrunch to compare with it)"
+printf '%s\n' "$results" | awk -F'\t' '{ printf "  %-20s median %6.1f ms\n", $2, $1 }'
+printf '%s\n' "$results" | awk -F'\t' '
+    NR == 1 { calc = $1; next }
+    { printf "  calculator / %-20s %.2f\n", $2, calc / $1 }'

@@ -8,11 +8,14 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QSignalBlocker>
+#include <limits>
 
 #include "calc/Calculation.h"
 #include "form/FormColors.h"
 #include "form/HandlerBoundary.h"
 #include "form/TShape.h"
+#include "form/WheelGuard.h"
+#include "runtime/Errors.h"
 #include "ui_Form1.h"
 
 TFrm1* Frm1 = nullptr;
@@ -32,6 +35,8 @@ constexpr int kResultCount = 4;
 
 void SetPixelSize(QWidget* w, int pixels)
 {
+    if (w->font().pixelSize() == pixels)
+        return;
     QFont font = w->font();
     font.setPixelSize(pixels);
     w->setFont(font);
@@ -49,7 +54,10 @@ std::unique_ptr<TFrm1> CreateFrm1()
 
 TFrm1::TFrm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrm1>())
 {
-    clientArea_ = new QWidget;
+    // The form's pixel font height reaches every control as it is created (Form1.ui gives the
+    // family, inherited here), so no control lays its text out at a second size.
+    SetPixelSize(this, kFormFontPixels);
+    clientArea_ = new QWidget(this);
     ui->setupUi(clientArea_);
 
     // The client area keeps its fixed size inside a scroll area, so resizing the window moves
@@ -109,9 +117,12 @@ void TFrm1::ApplyInitialState()
 
     for (const auto& [name, combo] : combos_) {
         combo->setCompleter(nullptr);  // typed text is not completed into an item
+        form::TakeWheelOnlyWithFocus(combo);
         combo->setEditText(combo->property("prompt").toString());
         formcolors::SetFontColor(combo, formcolors::Black());
     }
+    for (const auto& [name, edit] : edits_)
+        edit->setMaxLength(std::numeric_limits<int>::max());  // edits have no length limit
     for (QWidget* input : clientArea_->findChildren<QWidget*>()) {
         if (qobject_cast<QLineEdit*>(input) == nullptr && qobject_cast<QComboBox*>(input) == nullptr)
             continue;
@@ -123,8 +134,10 @@ void TFrm1::ApplyInitialState()
 
 std::string TFrm1::EditText(std::string_view name) const
 {
-    if (recordingReads_)
+    if (recordingReads_) {
         editsRead_.emplace(name);
+        lastRead_ = name;
+    }
     return edits_.at(std::string(name))->text().toStdString();
 }
 
@@ -155,8 +168,11 @@ void TFrm1::ConnectHandlers()
     ConnectCombo(ui->ComboBoxEx3, &TFrm1::ComboBoxEx3Change);
     ConnectCombo(ui->ComboBoxEx4, &TFrm1::ComboBoxEx4Change);
     ConnectCombo(ui->ComboBoxEx5, &TFrm1::ComboBoxEx5Change);
-    connect(ui->Button1, &QPushButton::clicked, this,
-            [this] { form::RunHandler([this] { Button1Click(ui->Button1); }); });
+    connect(ui->Button1, &QPushButton::clicked, this, [this] {
+        failedEdit_.clear();
+        form::RunHandler([this] { Button1Click(ui->Button1); });
+        FocusFailedEdit();
+    });
 }
 
 // A choice from the list reports its new index. Typing reports too: text that is exactly an
@@ -192,14 +208,31 @@ void TFrm1::Button1Click(QObject* /*Sender*/)
         explicit Recording(const TFrm1& f) : form(f)
         {
             form.editsRead_.clear();
+            form.lastRead_.clear();
             form.recordingReads_ = true;
         }
         ~Recording() { form.recordingReads_ = false; }
     } recording(*this);
 
-    calc::RunCalculation();
+    try {
+        calc::RunCalculation();
+    } catch (const rt::EConvertError&) {
+        failedEdit_ = lastRead_;  // a text fails as soon as it is read
+        throw;
+    }
 
     lastSheet_ = MakeSheet(editsRead_);
     copySheetAction_->setEnabled(true);
     printSheetAction_->setEnabled(true);
+}
+
+// Once the conversion message is dismissed, the edit whose text it quotes gets the focus with
+// its text selected, unless it is greyed out (the focus then stays where it was).
+void TFrm1::FocusFailedEdit()
+{
+    const auto found = edits_.find(failedEdit_);
+    if (found == edits_.end() || !found->second->isEnabled())
+        return;
+    found->second->setFocus(Qt::OtherFocusReason);
+    found->second->selectAll();
 }

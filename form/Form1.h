@@ -128,6 +128,7 @@ private:
     void ApplyInitialState();
     void ConnectHandlers();
     void ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*));
+    void FocusFailedEdit();
 
     std::unique_ptr<Ui::TFrm1> ui;
     QScrollArea* scrollArea_ = nullptr;
@@ -139,6 +140,9 @@ private:
     // Edits read by the calculation running now, for the sheet.
     mutable bool recordingReads_ = false;
     mutable std::set<std::string, std::less<>> editsRead_;
+    // The edit read last, and the one whose text failed to convert in the last click.
+    mutable std::string lastRead_;
+    std::string failedEdit_;
     std::unique_ptr<form::CalculationSheet> lastSheet_;
     QAction* copySheetAction_ = nullptr;
     QAction* printSheetAction_ = nullptr;

@@ -1,10 +1,12 @@
 // The colours of the form: the system's button face, window background and window text from
-// the palette, and the fixed red, blue, gray, black and green; and how inputs take them.
+// the palette, and the fixed red, blue, gray, black and green; how inputs take them; and the
+// light palette the window keeps under a dark system palette.
 #pragma once
 
 #include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QStyle>
 #include <QWidget>
 
 namespace formcolors {
@@ -44,5 +46,20 @@ inline void SetFontColor(QWidget* w, const QColor& color)
 }
 
 inline QColor FontColor(const QWidget* w) { return w->palette().color(QPalette::Active, QPalette::Text); }
+
+// The fixed text colours (black and blue selections, green results) assume the light system
+// colours they were chosen for; on a dark window background and button face they can hardly be
+// read. Under a dark system palette the application therefore takes its style's standard light
+// palette, as a classic Windows program stays light on a dark desktop. Returns whether it did;
+// a light palette is left as it is. Called once at start-up, before the form exists.
+inline bool UseLightPaletteUnderDarkSystem()
+{
+    constexpr int kDark = 128;  // lightness (0–255) below which a background counts as dark
+    const QPalette system = QApplication::palette();
+    if (system.color(QPalette::Base).lightness() >= kDark && system.color(QPalette::Button).lightness() >= kDark)
+        return false;
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    return true;
+}
 
 }  // namespace formcolors
