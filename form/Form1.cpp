@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 
 #include "calc/Calculation.h"
+#include "form/FieldTips.h"
 #include "form/FormColors.h"
 #include "form/HandlerBoundary.h"
 #include "form/TShape.h"
@@ -83,6 +84,8 @@ TFrm1::TFrm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrm1>(
     ApplyInitialState();
     ConnectHandlers();
     CreateSheetActions();
+    CreateHelpActions();
+    form::InstallFieldTips(clientArea_);
     ui->ComboBoxEx1->setFocus();
 }
 

@@ -25,6 +25,10 @@ class QLineEdit;
 class QScrollArea;
 class TShape;
 
+namespace form {
+class HelpWindow;
+}
+
 namespace Ui {
 class TFrm1;
 }
@@ -80,11 +84,19 @@ public:
     void CopySheet() const;
     void PrintSheet(QPagedPaintDevice* device) const;
 
+    // Help: "帮助" (F1) opens the user guide in a non-modal window; "关于" shows name, version,
+    // Qt version and licence. Both leave every control of the form as it is.
+    QAction* HelpAction() const { return helpAction_; }
+    QAction* AboutAction() const { return aboutAction_; }
+    form::HelpWindow* ShowHelp();
+    void ShowAbout();
+
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void CreateSheetActions();
+    void CreateHelpActions();
     void ShowPrintPreview();
     std::unique_ptr<form::CalculationSheet> MakeSheet(const std::set<std::string, std::less<>>& editsRead) const;
     void ApplyInitialState();
@@ -104,6 +116,9 @@ private:
     std::unique_ptr<form::CalculationSheet> lastSheet_;
     QAction* copySheetAction_ = nullptr;
     QAction* printSheetAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    form::HelpWindow* helpWindow_ = nullptr;  // a child window, made on first use
 };
 
 // The one main form for the whole run.

@@ -55,6 +55,9 @@ void TFrm1::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(copySheetAction_);
     menu.addAction(printSheetAction_);
+    menu.addSeparator();
+    menu.addAction(helpAction_);
+    menu.addAction(aboutAction_);
     menu.exec(event->globalPos());
 }
 
@@ -80,6 +83,8 @@ std::unique_ptr<form::CalculationSheet> TFrm1::MakeSheet(const std::set<std::str
     }
     snapshot.editsRead = editsRead;
     sheet->intermediates = calc::IntermediateValues(snapshot);
+    for (const std::string& note : calc::CaseNotes(snapshot))
+        sheet->notes.push_back(QString::fromStdString(note));
     for (const auto& [field, label] : kResultLabels)
         sheet->results.emplace_back(clientArea_->findChild<QLabel*>(QString::fromLatin1(label))->text(),
                                     results_.at(field)->text());
