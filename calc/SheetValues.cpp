@@ -150,7 +150,7 @@ std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
         return insulation == kInsulated ? a.ReliefRateInsulated(a) : a.ReliefRateBare(a);
     });
     if (insulation != kNotChosen && w.known && w.value < 0)
-        notes.emplace_back("安全泄放量 W < 0：排放温度 t 高于火焰温度 650 ℃（完好保温的纠正系数在 t 高于 904.4 ℃ 时为负），"
+        notes.emplace_back("安全泄放量 W < 0：排放温度 t 高于火焰温度 650 °C（完好保温的纠正系数在 t 高于 904.4 °C 时为负），"
                            "W、A、d 没有物理意义。");
 
     if (medium == kSteam) {

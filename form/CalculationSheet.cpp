@@ -15,6 +15,7 @@ namespace {
 const QString kTitle = QStringLiteral("安全阀计算书");
 const QString kUnknown = QStringLiteral("—");
 constexpr int kPrintPointSize = 9;
+constexpr int kSignaturePadding = 8;  // room to sign by hand
 
 QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
@@ -22,10 +23,12 @@ QString WhenText(const QDateTime& when) { return when.toString(QStringLiteral("y
 
 QString Cell(const QString& text) { return QStringLiteral("<td>%1</td>").arg(text.toHtmlEscaped()); }
 
-QString Table(const QString& caption, const QStringList& header, const std::vector<QStringList>& rows)
+QString Table(const QString& caption, const QStringList& header, const std::vector<QStringList>& rows,
+              int cellPadding = 2)
 {
-    QString html = QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"2\" width=\"100%\"><tr>")
-                       .arg(caption.toHtmlEscaped());
+    QString html = QStringLiteral("<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"%2\" width=\"100%\"><tr>")
+                       .arg(caption.toHtmlEscaped())
+                       .arg(cellPadding);
     for (const QString& h : header)
         html += QStringLiteral("<th>%1</th>").arg(h.toHtmlEscaped());
     html += QStringLiteral("</tr>");
@@ -124,7 +127,7 @@ QString CalculationSheet::PlainText() const
         for (const QString& n : notes)
             lines << QStringLiteral("%1. %2").arg(++number).arg(n);
     }
-    lines << QString() << kSignaturesCaption + QStringLiteral("\t姓名\t日期");
+    lines << QString() << kSignaturesCaption << QStringLiteral("职责\t姓名\t日期");
     for (const QString& role : kSignatureRoles)
         lines << role + QStringLiteral("\t\t");
     return lines.join(u'\n') + u'\n';
@@ -159,7 +162,8 @@ QString CalculationSheet::Html() const
     std::vector<QStringList> signatures;
     for (const QString& role : kSignatureRoles)
         signatures.push_back({role, QString(), QString()});
-    html += Table(kSignaturesCaption, {QStringLiteral("签署"), QStringLiteral("姓名"), QStringLiteral("日期")}, signatures);
+    html += Table(kSignaturesCaption, {QStringLiteral("职责"), QStringLiteral("姓名"), QStringLiteral("日期")}, signatures,
+                  kSignaturePadding);
     return html + QStringLiteral("</body></html>");
 }
 

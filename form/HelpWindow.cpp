@@ -136,6 +136,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     layout->addWidget(splitter, 1);
     layout->addWidget(findBar_);
     resize(kWindowWidth, kWindowHeight);
+    // The guide opens at its top with the focus in it (keys scroll it); the list only follows.
+    browser_->setFocus(Qt::OtherFocusReason);
 }
 
 // The guide's sections, from the heading blocks the Markdown reader made.

@@ -121,7 +121,7 @@ TEST_F(SheetOfCase, BasisAbsolutePressuresNotesAndSignatureRows)
     EXPECT_TRUE(text.contains(QStringLiteral("\n整定压力\tPz\t1.280000\tMPa(绝压)\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n排放压力\tPd\t1.508000\tMPa(绝压)\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n注意\n1. 背压 Po 空着")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n签署\t姓名\t日期\n设计\t\t\n校核\t\t\n审核\t\t\n"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n签署\n职责\t姓名\t日期\n设计\t\t\n校核\t\t\n审核\t\t\n"))) << text.toStdString();
     const QString html = sheet->Html();
     EXPECT_TRUE(html.contains(QStringLiteral("<h3>注意</h3><ol><li>背压 Po 空着")));
     EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>审核</td><td></td><td></td></tr>")));

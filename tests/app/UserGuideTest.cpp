@@ -19,19 +19,19 @@ const QString kGuide = QStringLiteral(SVC_USER_GUIDE);
 
 std::vector<WorkedExample> GuideExamples()
 {
-    return testing_support::ReadWorkedExamples(kGuide, QStringLiteral("## 12 计算实例"));
+    return testing_support::ReadCompactWorkedExamples(kGuide, QStringLiteral("## 12 计算实例"));
 }
 
 TEST(UserGuide, HasItsTableOfWorkedExamples)
 {
-    EXPECT_GE(GuideExamples().size(), 5U) << "table of worked examples not found in " SVC_USER_GUIDE;
+    EXPECT_EQ(GuideExamples().size(), 8U) << "table of worked examples not found in " SVC_USER_GUIDE;
 }
 
 TEST(UserGuide, TheHelpWindowShowsTheGuideOfTheRepository)
 {
     const QString onDisk = testing_support::ReadDocument(kGuide);
     ASSERT_FALSE(onDisk.isEmpty());
-    EXPECT_EQ(form::UserGuideMarkdown(), onDisk);
+    EXPECT_TRUE(form::UserGuideMarkdown() == onDisk) << "the bundled guide is not docs/user-guide.zh_CN.md";
 }
 
 class GuideExampleInWindow : public testing_support::WorkedExampleWindow,
@@ -72,7 +72,7 @@ TEST_F(GuideDescribesTheForm, EveryInputByItsLabelAndSymbol)
             if (row.size() == 6 && row[0] == label)
                 found = &row;
         ASSERT_NE(found, nullptr) << edit << " (" << label.toStdString() << ") is not in the guide's input table";
-        EXPECT_EQ((*found)[1], symbol) << edit;
+        EXPECT_EQ((*found)[1].toStdString(), symbol.toStdString()) << edit;
         for (int cell = 2; cell < 6; ++cell)
             EXPECT_FALSE((*found)[cell].isEmpty()) << edit << " column " << cell;
     }

@@ -72,6 +72,23 @@ inline std::vector<WorkedExample> ReadWorkedExamples(const QString& path, const 
     return rows;
 }
 
+// The worked examples under `heading` in the narrower layout of the user guide, 5 cells a row:
+// name, the five selections joined by " / ", inputs, the four results joined by " / ", boxes.
+inline std::vector<WorkedExample> ReadCompactWorkedExamples(const QString& path, const QString& heading)
+{
+    const QString joint = QStringLiteral(" / ");
+    std::vector<WorkedExample> rows;
+    for (const QStringList& cells : TableRows(ReadDocument(path), heading)) {
+        if (cells.size() != 5)
+            continue;
+        const QStringList selections = cells[1].split(joint);
+        const QStringList results = cells[3].split(joint);
+        if (selections.size() == 5 && results.size() == 4)
+            rows.push_back({cells[0], selections, cells[2], results, cells[4]});
+    }
+    return rows;
+}
+
 // The field each symbol of the documents is typed into.
 inline const std::map<QString, std::string> kFieldOfSymbol{
     {"t", "Edit1"},   {"λ", "Edit2"},   {"δ", "Edit3"},   {"q", "Edit4"},   {"Do", "Edit5"},  {"L", "Edit6"},
