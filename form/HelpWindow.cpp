@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -72,6 +73,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     contents_->setObjectName(QStringLiteral("HelpContents"));
     FillContents();
     connect(contents_, &QListWidget::currentRowChanged, this, &HelpWindow::ShowSection);
+    connect(browser_->verticalScrollBar(), &QScrollBar::valueChanged, this, &HelpWindow::FollowSection);
 
     auto* splitter = new QSplitter;
     splitter->addWidget(contents_);
@@ -164,6 +166,18 @@ void HelpWindow::ShowSection(int row)
     const QRect place = browser_->cursorRect(cursor);
     QScrollBar* bar = browser_->verticalScrollBar();
     bar->setValue(bar->value() + place.top() - browser_->document()->documentMargin());
+}
+
+// Marks in the list the section the top of the guide's view is in (as reading or finding moves it).
+void HelpWindow::FollowSection()
+{
+    const QPoint top(0, static_cast<int>(browser_->document()->documentMargin()) + 1);
+    const int position = browser_->cursorForPosition(top).position();
+    int row = -1;
+    for (int i = 0; i < contents_->count() && contents_->item(i)->data(Qt::UserRole).toInt() <= position; ++i)
+        row = i;
+    const QSignalBlocker quiet(contents_);
+    contents_->setCurrentRow(row);
 }
 
 void HelpWindow::ShowFindBar()

@@ -31,6 +31,7 @@ public:
 private:
     void FillContents();
     void ShowSection(int row);
+    void FollowSection();
 
     QTextBrowser* browser_ = nullptr;
     QListWidget* contents_ = nullptr;

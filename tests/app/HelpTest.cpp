@@ -134,6 +134,13 @@ TEST_F(HelpInWindow, SectionsListScrollsToTheChosenHeading)
     EXPECT_EQ(browser->textCursor().block().text(), QStringLiteral("8 需要注意的陷阱"));
     EXPECT_GT(browser->verticalScrollBar()->value(), 0);
     EXPECT_LE(std::abs(browser->cursorRect().top() - browser->document()->documentMargin()), 2);
+    EXPECT_EQ(contents->currentItem(), items[0]);
+
+    // Reading on marks the section in view; at the top, above section 1, none is marked.
+    browser->verticalScrollBar()->setValue(browser->verticalScrollBar()->value() + 40);
+    EXPECT_EQ(contents->currentItem(), items[0]);
+    browser->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(contents->currentRow(), -1);
 }
 
 TEST_F(HelpInWindow, CtrlFFindsForwardBackwardWrapsAndEscClosesTheBar)
