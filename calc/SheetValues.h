@@ -45,4 +45,10 @@ struct SheetValue {
 // C and (sub-critical flow) Ksub; for steam Ps and (10 < Ps ≤ 22 MPa) N.
 std::vector<SheetValue> IntermediateValues(FormSnapshot& snapshot);
 
+// The traps that apply to the case in the snapshot, one sentence each, for the sheet's "注意"
+// section: a selection left unmade (its result is 0, not computed), steam above 22 MPa, a
+// negative relief rate, Po not below Pd, an empty Po (0 MPa absolute), the steam area divided
+// by k, and the half-cone angle of a conical seat read in radians.
+std::vector<std::string> CaseNotes(FormSnapshot& snapshot);
+
 }  // namespace calc

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "calc/Calculation.h"
+#include "form/FieldTips.h"
 #include "form/FormColors.h"
 #include "form/HandlerBoundary.h"
 #include "form/TShape.h"
@@ -92,6 +93,8 @@ TFrm1::TFrm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrm1>(
     ConnectHandlers();
     CreateSheetActions();
     CreateCaseActions();
+    CreateHelpActions();
+    form::InstallFieldTips(clientArea_);
     ui->ComboBoxEx1->setFocus();
 }
 

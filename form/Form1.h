@@ -28,6 +28,10 @@ class QLineEdit;
 class QScrollArea;
 class TShape;
 
+namespace form {
+class HelpWindow;
+}
+
 namespace Ui {
 class TFrm1;
 }
@@ -112,6 +116,12 @@ public:
     // The platform's file dialogs by default; tests put their own in.
     using FileChooser = std::function<QString(bool forSaving, const QString& suggested)>;
     void SetFileChooser(FileChooser chooser) { fileChooser_ = std::move(chooser); }
+    // Help: "帮助" (F1) opens the user guide in a non-modal window; "关于" shows name, version,
+    // Qt version and licence. Both leave every control of the form as it is.
+    QAction* HelpAction() const { return helpAction_; }
+    QAction* AboutAction() const { return aboutAction_; }
+    form::HelpWindow* ShowHelp();
+    void ShowAbout();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -123,6 +133,7 @@ private:
     bool MayDiscardChanges();
     QString ChooseFile(bool forSaving, const QString& suggested);
     void CreateSheetActions();
+    void CreateHelpActions();
     void ShowPrintPreview();
     std::unique_ptr<form::CalculationSheet> MakeSheet(const std::set<std::string, std::less<>>& editsRead) const;
     void ApplyInitialState();
@@ -155,6 +166,9 @@ private:
     QAction* saveCaseAction_ = nullptr;
     QAction* saveCaseAsAction_ = nullptr;
     QAction* caseInfoAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+    form::HelpWindow* helpWindow_ = nullptr;  // a child window, made on first use
 };
 
 // The one main form for the whole run.

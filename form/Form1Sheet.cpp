@@ -60,6 +60,9 @@ void TFrm1::contextMenuEvent(QContextMenuEvent* event)
     menu.addAction(saveCaseAction_);
     menu.addAction(saveCaseAsAction_);
     menu.addAction(caseInfoAction_);
+    menu.addSeparator();
+    menu.addAction(helpAction_);
+    menu.addAction(aboutAction_);
     menu.exec(event->globalPos());
 }
 
@@ -85,6 +88,8 @@ std::unique_ptr<form::CalculationSheet> TFrm1::MakeSheet(const std::set<std::str
     }
     snapshot.editsRead = editsRead;
     sheet->intermediates = calc::IntermediateValues(snapshot);
+    for (const std::string& note : calc::CaseNotes(snapshot))
+        sheet->notes.push_back(QString::fromStdString(note));
     for (const auto& [field, label] : kResultLabels)
         sheet->results.emplace_back(clientArea_->findChild<QLabel*>(QString::fromLatin1(label))->text(),
                                     results_.at(field)->text());

@@ -240,7 +240,7 @@ TEST_F(SheetInWindow, CtrlPOpensThePrintPreview)
     EXPECT_EQ(seen.toStdString(), "打印计算书");
 }
 
-TEST_F(SheetInWindow, RightClickOutsideAnEditOffersBothCommands)
+TEST_F(SheetInWindow, RightClickOutsideAnEditOffersTheSheetCommandsAndHelp)
 {
     QStringList offered;
     QTimer::singleShot(100, [&] {
@@ -253,8 +253,10 @@ TEST_F(SheetInWindow, RightClickOutsideAnEditOffersBothCommands)
     QWidget* label = form->findChild<QWidget*>(QStringLiteral("Label21"));
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &event);
-    // The menu starts with the sheet's two commands (the case-file commands follow).
-    EXPECT_EQ(offered.mid(0, 2), (QStringList{QStringLiteral("复制计算书 (unavailable)"), QStringLiteral("打印计算书… (unavailable)")}));
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("复制计算书 (unavailable)"), QStringLiteral("打印计算书… (unavailable)"),
+                                    QString(), QStringLiteral("打开算例…"), QStringLiteral("保存算例"),
+                                    QStringLiteral("另存算例为…"), QStringLiteral("算例信息…"), QString(),
+                                    QStringLiteral("帮助"), QStringLiteral("关于")}));
 }
 
 TEST_F(SheetInWindow, StandardButtonsReadInChinese)
