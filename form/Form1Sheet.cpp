@@ -70,6 +70,9 @@ std::unique_ptr<form::CalculationSheet> TFrm1::MakeSheet(const std::set<std::str
 {
     auto sheet = std::make_unique<form::CalculationSheet>();
     sheet->when = QDateTime::currentDateTime();
+    sheet->project = QString::fromStdString(caseInfo_.project);
+    sheet->tag = QString::fromStdString(caseInfo_.tag);
+    sheet->note = QString::fromStdString(caseInfo_.note);
 
     calc::FormSnapshot snapshot;
     int comboNumber = 0;

@@ -163,6 +163,21 @@ TEST_F(CaseWindow, OpeningEmptiesTheResultsAndCalculatesNothing)
     EXPECT_NE(Result("StaticText3"), "");
 }
 
+TEST_F(CaseWindow, TheCalculationSheetHeadsWithTheCasesProjectTagAndNote)
+{
+    Case c = kInsulatedGas;
+    c.project = "乙烯装置";
+    c.tag = "V-101";
+    c.note = "火灾工况";
+    ASSERT_TRUE(form->OpenCase(Save("v101.svcase", c)));
+    ClickCalculate();
+    ASSERT_NE(form->LastSheet(), nullptr);
+    const QString text = form->LastSheet()->PlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("项目名称\t乙烯装置\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("位号\tV-101\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("备注\t火灾工况\n")));
+}
+
 TEST_F(CaseWindow, SavingWritesWhatTheControlsHoldAndReopensTheSame)
 {
     TypeCase(*form, kSteamConical);
