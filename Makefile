@@ -14,17 +14,22 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: package run test build setup configure sanitize-build bench clean
+.PHONY: package run test build setup configure sanitize-build bench clean test-platforms
+
+# $(call install-missing,<packages>): installs those of the Debian packages not yet installed.
+define install-missing
+@missing=""; for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+done; \
+if [ -n "$$missing" ]; then \
+  echo "Installing:$$missing"; \
+  $(SUDO) apt-get update -qq && \
+  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+fi
+endef
 
 setup:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-	fi
+	$(call install-missing,$(PACKAGES))
 
 configure: setup
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)"
@@ -60,7 +65,33 @@ bench: build
 	$(BUILD_DIR)/bench/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PLATFORMS_DIR)
+
+# The layers without Qt (runtime/, calc/) and their tests where long double is not x86-64's
+# 80-bit format, so the number reading must not lean on it: aarch64 Linux (binary128), cross
+# built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double). Each
+# builds GoogleTest from Debian's source with its own compiler and flags (platforms/*.cmake).
+PLATFORMS_DIR ?= build-platforms
+PLATFORMS := aarch64-linux-gnu x86_64-long-double-64
+PLATFORM_PACKAGES := cmake ninja-build g++ googletest g++-aarch64-linux-gnu qemu-user
+GTEST_SOURCE := /usr/src/googletest
+
+.PHONY: setup-platforms $(addprefix test-,$(PLATFORMS))
+
+setup-platforms:
+	$(call install-missing,$(PLATFORM_PACKAGES))
+
+test-platforms: $(addprefix test-,$(PLATFORMS))
+
+$(addprefix test-,$(PLATFORMS)): test-%: setup-platforms
+	cmake -S $(GTEST_SOURCE) -B $(PLATFORMS_DIR)/$*/googletest -G "$(GENERATOR)" \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+	cmake --build $(PLATFORMS_DIR)/$*/googletest --target install >/dev/null
+	cmake -S . -B $(PLATFORMS_DIR)/$*/svc -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake \
+	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest
+	cmake --build $(PLATFORMS_DIR)/$*/svc
+	cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2
 
 # Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
 # reader, the result text and the calculate command, one after another, each for FUZZ_SECONDS

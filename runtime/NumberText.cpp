@@ -30,7 +30,7 @@ constexpr long long kExponentCap = 500;
 
 // Decimal exponents beyond which an extended value certainly overflows or underflows;
 // anything between is converted exactly.
-constexpr long long kExtendedMaxDecimalExp = 4933;   // LDBL_MAX is about 1.19e4932
+constexpr long long kExtendedMaxDecimalExp = 4933;   // the largest extended value is about 1.19e4932
 constexpr long long kExtendedMinDecimalExp = -4952;  // smallest denormal is about 3.6e-4951
 
 }  // namespace
