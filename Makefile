@@ -10,26 +10,22 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-microhei xvfb xauth \
   desktop-file-utils appstream qt6-translations-l10n poppler-utils \
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev \
+  googletest g++-aarch64-linux-gnu qemu-user
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: package run test build setup configure sanitize-build bench clean test-platforms
 
-# $(call install-missing,<packages>): installs those of the Debian packages not yet installed.
-define install-missing
-@missing=""; for p in $(1); do \
-  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
-done; \
-if [ -n "$$missing" ]; then \
-  echo "Installing:$$missing"; \
-  $(SUDO) apt-get update -qq && \
-  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
-fi
-endef
-
 setup:
-	$(call install-missing,$(PACKAGES))
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
 
 configure: setup
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)"
@@ -73,17 +69,13 @@ clean:
 # builds GoogleTest from Debian's source with its own compiler and flags (platforms/*.cmake).
 PLATFORMS_DIR ?= build-platforms
 PLATFORMS := aarch64-linux-gnu x86_64-long-double-64
-PLATFORM_PACKAGES := cmake ninja-build g++ googletest g++-aarch64-linux-gnu qemu-user
 GTEST_SOURCE := /usr/src/googletest
 
-.PHONY: setup-platforms $(addprefix test-,$(PLATFORMS))
-
-setup-platforms:
-	$(call install-missing,$(PLATFORM_PACKAGES))
+.PHONY: $(addprefix test-,$(PLATFORMS))
 
 test-platforms: $(addprefix test-,$(PLATFORMS))
 
-$(addprefix test-,$(PLATFORMS)): test-%: setup-platforms
+$(addprefix test-,$(PLATFORMS)): test-%: setup
 	cmake -S $(GTEST_SOURCE) -B $(PLATFORMS_DIR)/$*/googletest -G "$(GENERATOR)" \
 	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
