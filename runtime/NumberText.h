@@ -21,7 +21,8 @@ void PinDecimalSeparator(char separator);
 // Only the space is skipped; the mantissa needs a digit or the separator (so "." is zero);
 // exponent digits are taken while the exponent read so far is below 500; the value is the
 // exact mantissa integer scaled by a power of ten, correctly rounded. Too large fails, too
-// small (below the smallest normal extended value) is zero. Throws EConvertError "'<text>' is not a valid floating point value".
+// small (below the smallest normal extended value) is zero.
+// Throws EConvertError "'<text>' is not a valid floating point value".
 Extended StrToFloat(const std::string& text);
 
 // Formats a value with a fixed-point pattern "0" or "0.000…" (at most 15 decimals):
