@@ -12,12 +12,22 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   desktop-file-utils appstream shared-mime-info qt6-translations-l10n poppler-utils \
   clang libclang-rt-14-dev libcsv-dev
 
+# What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU.
+PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: package run test build setup configure sanitize-build bench bench-batch-memory clean
+.PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory clean test-platforms
 
 setup:
-	@missing=""; for p in $(PACKAGES); do \
+	@$(call install-missing,$(PACKAGES))
+
+platforms-setup: setup
+	@$(call install-missing,$(PLATFORM_PACKAGES))
+
+# $(call install-missing,<packages>): apt-get installs those that are not installed yet.
+define install-missing
+missing=""; for p in $(1); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,6 +35,7 @@ setup:
 	  $(SUDO) apt-get update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
 
 configure: setup
 	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)"
@@ -65,12 +76,34 @@ bench-batch-memory: build
 	bench/batch_memory.sh $(BUILD_DIR) 1000000
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PLATFORMS_DIR)
+
+# The layers without Qt (runtime/, calc/) and their tests where long double is not x86-64's
+# 80-bit format, so the number reading must not lean on it: aarch64 Linux (binary128), cross
+# built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double). Each
+# builds GoogleTest from Debian's source with its own compiler and flags (platforms/*.cmake).
+PLATFORMS_DIR ?= build-platforms
+PLATFORMS := aarch64-linux-gnu x86_64-long-double-64
+GTEST_SOURCE := /usr/src/googletest
+
+.PHONY: $(addprefix test-,$(PLATFORMS))
+
+test-platforms: $(addprefix test-,$(PLATFORMS))
+
+$(addprefix test-,$(PLATFORMS)): test-%: platforms-setup
+	cmake -S $(GTEST_SOURCE) -B $(PLATFORMS_DIR)/$*/googletest -G "$(GENERATOR)" \
+	  -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
+	cmake --build $(PLATFORMS_DIR)/$*/googletest --target install >/dev/null
+	cmake -S . -B $(PLATFORMS_DIR)/$*/svc -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake \
+	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest
+	cmake --build $(PLATFORMS_DIR)/$*/svc
+	cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2
 
 # Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
 # reader, the result text, the calculate command, the case-file reader and the CSV reader, one
-# after another, each for FUZZ_SECONDS on a copy of its seed corpus in $(FUZZ_DIR) (fuzz/corpus/ is left as it is) together with
-# the inputs of fuzz/regressions/. A finding is saved in $(FUZZ_DIR)/artifacts/<target>/.
+# after another, each for FUZZ_SECONDS on a copy of its seed corpus in $(FUZZ_DIR) (fuzz/corpus/
+# is left as it is) together with the inputs of fuzz/regressions/. A finding is saved in $(FUZZ_DIR)/artifacts/<target>/.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS := 10

@@ -7,7 +7,7 @@ namespace calc {
 
 FormBinding* Frm1 = nullptr;
 
-long double ReadNumber(std::string_view editName)
+rt::Extended ReadNumber(std::string_view editName)
 {
     return rt::StrToFloat(Frm1->EditText(editName));
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Extended.h"
+
 namespace calc {
 
 class FormBinding {
@@ -27,6 +29,6 @@ extern FormBinding* Frm1;
 
 // The number written in an edit's current text, in extended precision (rt::StrToFloat).
 // Read afresh at every call; throws rt::EConvertError naming the text when it is no number.
-long double ReadNumber(std::string_view editName);
+rt::Extended ReadNumber(std::string_view editName);
 
 }  // namespace calc

@@ -1,6 +1,7 @@
 // Fuzz target: rt::StrToFloat against a second, deliberately plain reading of the same rule.
 // Every input text is read twice, with the point and with the comma as decimal separator;
 // accepted vs rejected, the failure message and the 80-bit value (bit for bit) must agree.
+// The reference is the C library's long double, so this target needs x86-64's 80-bit format.
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
@@ -16,12 +17,16 @@
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
 #include "runtime/NumberText.h"
+#include "tests/runtime/NativeExtended.h"
+
+#ifndef SVC_X87_LONG_DOUBLE
+#error "number_reader_fuzz compares with the 80-bit long double of x86-64"
+#endif
 
 namespace {
 
-// Bytes of an x87 extended value that carry it (64-bit significand, sign and exponent);
-// the rest of a long double is padding with no meaning.
-constexpr std::size_t kExtendedBytes = 10;
+using testing_support::kX87Bytes;
+using testing_support::Native;
 
 locale_t CLocale()
 {
@@ -47,7 +52,7 @@ void PrintValue(const char* label, long double v)
     unsigned char bytes[sizeof(long double)] = {};
     std::memcpy(bytes, &v, sizeof v);
     std::fprintf(stderr, "%s: %.25Lg (%La) bytes", label, v, v);
-    for (std::size_t k = kExtendedBytes; k-- > 0;)
+    for (std::size_t k = kX87Bytes; k-- > 0;)
         std::fprintf(stderr, " %02x", bytes[k]);
     std::fprintf(stderr, "\n");
 }
@@ -127,7 +132,7 @@ void CheckOne(const std::string& text, char separator)
     long double got = 0.0L;
     std::string message;
     try {
-        got = rt::StrToFloat(text);
+        got = Native(rt::StrToFloat(text));
         accepted = true;
     } catch (const rt::EConvertError& e) {
         message = e.what();
@@ -147,7 +152,7 @@ void CheckOne(const std::string& text, char separator)
         fine = false;
     else if (!accepted && message != expectedMessage)
         fine = false;
-    else if (accepted && std::memcmp(&got, &*expected, kExtendedBytes) != 0)
+    else if (accepted && std::memcmp(&got, &*expected, kX87Bytes) != 0)
         fine = false;
     if (!rt::FloatingPointEnvironmentIsInitial()) {
         std::fprintf(stderr, "floating-point environment changed by the reader\n");

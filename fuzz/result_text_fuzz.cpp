@@ -12,6 +12,11 @@
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
 #include "runtime/NumberText.h"
+#include "tests/runtime/NativeExtended.h"
+
+#ifndef SVC_X87_LONG_DOUBLE
+#error "result_text_fuzz reads back into the 80-bit long double of x86-64"
+#endif
 
 namespace {
 
@@ -204,7 +209,7 @@ void CheckReadBack(double v, const std::string& text, long double halfUnit)
     rt::PinDecimalSeparator('.');
     long double r = 0.0L;
     try {
-        r = rt::StrToFloat(text);
+        r = testing_support::Native(rt::StrToFloat(text));
     } catch (const std::exception& e) {
         Fail(v, "the text does not read back", text, e.what());
     }

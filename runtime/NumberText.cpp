@@ -2,13 +2,12 @@
 // Both work on exact values: no rounding happens except the one each rule names.
 #include "runtime/NumberText.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "runtime/Errors.h"
@@ -30,8 +29,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr long long kExponentCap = 500;
 
 // Decimal exponents beyond which an extended value certainly overflows or underflows;
-// anything between goes to the C library's exact conversion.
-constexpr long long kExtendedMaxDecimalExp = 4933;   // LDBL_MAX is about 1.19e4932
+// anything between is converted exactly.
+constexpr long long kExtendedMaxDecimalExp = 4933;   // the largest extended value is about 1.19e4932
 constexpr long long kExtendedMinDecimalExp = -4952;  // smallest denormal is about 3.6e-4951
 
 }  // namespace
@@ -49,7 +48,7 @@ char DecimalSeparator()
 
 void PinDecimalSeparator(char separator) { g_pinnedSeparator = separator; }
 
-long double StrToFloat(const std::string& text)
+Extended StrToFloat(const std::string& text)
 {
     const char sep = DecimalSeparator();
     const std::size_t n = text.size();
@@ -108,9 +107,8 @@ long double StrToFloat(const std::string& text)
     if (i != n)
         ConversionFails(text);
 
-    const long double zero = negative ? -0.0L : 0.0L;
     if (digits.empty())
-        return zero;
+        return Extended::Zero(negative);
 
     // Trailing zeros of the integer only scale it; fold them into the exponent.
     long long scale = exponent - fractionDigits;
@@ -122,17 +120,12 @@ long double StrToFloat(const std::string& text)
     if (magnitude > kExtendedMaxDecimalExp + 1)
         ConversionFails(text);
     if (magnitude < kExtendedMinDecimalExp)
-        return zero;
+        return Extended::Zero(negative);
 
-    // "<digits>e<scale>" has no decimal point, so its reading does not depend on the locale.
-    const std::string exact = digits + 'e' + std::to_string(scale);
-    errno = 0;
-    long double value = std::strtold(exact.c_str(), nullptr);
-    if (std::isinf(value))
+    const std::optional<Extended> value = Extended::FromDecimal(digits, scale, negative);
+    if (!value)
         ConversionFails(text);
-    if (value < LDBL_MIN)
-        value = 0.0L;
-    return negative ? -value : value;
+    return *value;
 }
 
 namespace {

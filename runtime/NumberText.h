@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Extended.h"
+
 namespace rt {
 
 // The decimal separator of the user's regional settings (LC_NUMERIC), asked afresh at every
@@ -19,8 +21,9 @@ void PinDecimalSeparator(char separator);
 // Only the space is skipped; the mantissa needs a digit or the separator (so "." is zero);
 // exponent digits are taken while the exponent read so far is below 500; the value is the
 // exact mantissa integer scaled by a power of ten, correctly rounded. Too large fails, too
-// small is zero. Throws EConvertError "'<text>' is not a valid floating point value".
-long double StrToFloat(const std::string& text);
+// small (below the smallest normal extended value) is zero.
+// Throws EConvertError "'<text>' is not a valid floating point value".
+Extended StrToFloat(const std::string& text);
 
 // Formats a value with a fixed-point pattern "0" or "0.000…" (at most 15 decimals):
 // rounds half away from zero on the exact binary value, never shows "-0.0000", switches to

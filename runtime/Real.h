@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "runtime/Extended.h"
 #include "runtime/FloatEnv.h"
 
 namespace rt {
@@ -76,10 +77,10 @@ private:
 };
 
 // An extended-precision value stored into a double: overflow when it does not fit.
-inline Real ToDouble(long double x)
+inline Real ToDouble(Extended x)
 {
-    const double d = static_cast<double>(x);
-    if (std::isinf(d) && !std::isinf(x))
+    const double d = x.ToNearestDouble();
+    if (std::isinf(d))
         RaiseOverflow();
     return d;
 }

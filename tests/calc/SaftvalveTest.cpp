@@ -55,9 +55,9 @@ TEST(Readers, InletTemperatureIsTypedInCelsiusAndReturnedInKelvin)
     form.Text("Edit13", "20");
     EXPECT_EQ(Aear0().InletTemperature(), 20 + 273.15);
     // The typed -273.15 is held in extended precision, closer than the double 273.15 it is
-    // added to, so the sum is the small difference of the two roundings, not zero.
+    // added to, so the sum is the small difference of the two roundings, not zero: −3276 × 2^-57.
     form.Text("Edit13", "-273.15");
-    EXPECT_EQ(Aear0().InletTemperature(), static_cast<double>(-273.15L + 273.15));
+    EXPECT_EQ(Aear0().InletTemperature(), -0x1.998p-46);
     EXPECT_NE(Aear0().InletTemperature(), 0.0);
 }
 

@@ -10,9 +10,9 @@ TEST(CommaSeparator, IsTheRegionalSeparator) { EXPECT_EQ(rt::DecimalSeparator(),
 
 TEST(CommaSeparator, ReadsTheCommaAsDecimalSeparator)
 {
-    EXPECT_EQ(rt::StrToFloat("1,5"), 1.5L);
-    EXPECT_EQ(rt::StrToFloat(",25e1"), 2.5L);
-    EXPECT_EQ(rt::StrToFloat(","), 0.0L);
+    EXPECT_EQ(rt::StrToFloat("1,5"), rt::Extended(1.5));
+    EXPECT_EQ(rt::StrToFloat(",25e1"), rt::Extended(2.5));
+    EXPECT_EQ(rt::StrToFloat(","), rt::Extended(0.0));
 }
 
 TEST(CommaSeparator, RejectsThePoint)

@@ -12,6 +12,7 @@
 
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
+#include "runtime/NumberText.h"
 #include "runtime/Real.h"
 #include "tests/support/NamedRows.h"
 
@@ -122,20 +123,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ToDouble, ExtendedBeyondDoubleOverflows)
 {
-    EXPECT_THROW(rt::ToDouble(1e400L), rt::EOverflow);
-    EXPECT_THROW(rt::ToDouble(-1e400L), rt::EOverflow);
+    EXPECT_THROW(rt::ToDouble(rt::StrToFloat("1e400")), rt::EOverflow);
+    EXPECT_THROW(rt::ToDouble(rt::StrToFloat("-1e400")), rt::EOverflow);
 }
 
 TEST(ToDouble, ExtendedBelowDoubleIsZeroOrDenormal)
 {
-    EXPECT_EQ(rt::ToDouble(1e-400L).value(), 0.0);
-    EXPECT_EQ(rt::ToDouble(5e-324L).value(), std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(rt::ToDouble(rt::StrToFloat("1e-400")).value(), 0.0);
+    EXPECT_EQ(rt::ToDouble(rt::StrToFloat("5e-324")).value(), std::numeric_limits<double>::denorm_min());
 }
 
 TEST(ToDouble, RoundsToNearestDouble)
 {
-    EXPECT_EQ(rt::ToDouble(0.1L).value(), 0.1);
-    EXPECT_EQ(rt::ToDouble(static_cast<long double>(DBL_MAX)).value(), DBL_MAX);
+    EXPECT_EQ(rt::ToDouble(rt::StrToFloat("0.1")).value(), 0.1);
+    EXPECT_EQ(rt::ToDouble(rt::Extended(DBL_MAX)).value(), DBL_MAX);
 }
 
 TEST(FloatingPointEnvironment, FaultRestoresStartUpSettings)

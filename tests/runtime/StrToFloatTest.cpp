@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 
-#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "runtime/Errors.h"
@@ -14,52 +15,78 @@ namespace {
 
 using testing_support::PrintTo;
 
+// An extended value by its fields: sign, exponent of the leading bit, 64-bit significand.
+struct Bits {
+    bool negative;
+    int exponent;
+    std::uint64_t significand;
+};
+
+constexpr Bits kZero{false, 0, 0};
+constexpr Bits kNegativeZero{true, 0, 0};
+
 struct Accepted {
     const char* name;
     std::string text;
-    long double value;  // exact: the compiler rounds these literals correctly to extended
+    Bits value;  // exact, as the x87 holds the correctly rounded value
 };
+
+::testing::AssertionResult HasBits(const std::string& text, Bits expected)
+{
+    const rt::Extended v = rt::StrToFloat(text);
+    if (v.negative() == expected.negative && v.exponent() == expected.exponent
+        && v.significand() == expected.significand)
+        return ::testing::AssertionSuccess();
+    char buffer[80];
+    std::snprintf(buffer, sizeof buffer, "%c 0x%016llX x 2^(%d - 63)", v.negative() ? '-' : '+',
+                  static_cast<unsigned long long>(v.significand()), v.exponent());
+    return ::testing::AssertionFailure() << "'" << text.substr(0, 60) << "' read as " << buffer;
+}
 
 class StrToFloatAccepts : public ::testing::TestWithParam<Accepted> {};
 
 TEST_P(StrToFloatAccepts, GivesTheExactExtendedValue)
 {
     const Accepted& c = GetParam();
-    const long double v = rt::StrToFloat(c.text);
-    EXPECT_EQ(v, c.value) << "text '" << c.text << "'";
-    EXPECT_EQ(std::signbit(v), std::signbit(c.value)) << "sign of '" << c.text << "'";
+    EXPECT_TRUE(HasBits(c.text, c.value));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Grammar, StrToFloatAccepts,
     ::testing::Values(
-        Accepted{"Integer", "42", 42.0L},
-        Accepted{"Exponent", "1.5e2", 150.0L},
-        Accepted{"CapitalExponentNegative", "25E-1", 2.5L},
-        Accepted{"SpacesAround", "   7.25  ", 7.25L},
-        Accepted{"LeadingSeparator", ".5", 0.5L},
-        Accepted{"TrailingSeparator", "5.", 5.0L},
-        Accepted{"SeparatorAloneIsZero", ".", 0.0L},
-        Accepted{"MinusSeparatorIsNegativeZero", "-.", -0.0L},
-        Accepted{"PlusSign", "+3", 3.0L},
-        Accepted{"NegativeNumber", "-0.046", -0.046L},
-        Accepted{"ExponentMarkWithoutDigits", "1e", 1.0L},
-        Accepted{"ExponentSignWithoutDigits", "1e+", 1.0L},
-        Accepted{"SeparatorThenExponent", "5.e3", 5000.0L},
-        Accepted{"LeadingZeros", "000123.4500", 123.45L},
-        Accepted{"OneTenthCorrectlyRounded", "0.1", 0.1L},
+        Accepted{"Integer", "42", {false, 5, 0xA800000000000000}},
+        Accepted{"Exponent", "1.5e2", {false, 7, 0x9600000000000000}},
+        Accepted{"CapitalExponentNegative", "25E-1", {false, 1, 0xA000000000000000}},
+        Accepted{"SpacesAround", "   7.25  ", {false, 2, 0xE800000000000000}},
+        Accepted{"LeadingSeparator", ".5", {false, -1, 0x8000000000000000}},
+        Accepted{"TrailingSeparator", "5.", {false, 2, 0xA000000000000000}},
+        Accepted{"SeparatorAloneIsZero", ".", kZero},
+        Accepted{"MinusSeparatorIsNegativeZero", "-.", kNegativeZero},
+        Accepted{"PlusSign", "+3", {false, 1, 0xC000000000000000}},
+        Accepted{"NegativeNumber", "-0.046", {true, -5, 0xBC6A7EF9DB22D0E5}},
+        Accepted{"ExponentMarkWithoutDigits", "1e", {false, 0, 0x8000000000000000}},
+        Accepted{"ExponentSignWithoutDigits", "1e+", {false, 0, 0x8000000000000000}},
+        Accepted{"SeparatorThenExponent", "5.e3", {false, 12, 0x9C40000000000000}},
+        Accepted{"LeadingZeros", "000123.4500", {false, 6, 0xF6E6666666666666}},
+        Accepted{"OneTenthCorrectlyRounded", "0.1", {false, -4, 0xCCCCCCCCCCCCCCCD}},
         Accepted{"ThirtyDigitsCorrectlyRounded", "123456789012345678901234567890",
-                 123456789012345678901234567890.0L},
-        Accepted{"LongFraction", "0.333333333333333333333333333333", 0.333333333333333333333333333333L},
-        Accepted{"BeyondDoubleStillExtended", "1e400", 1e400L},
-        Accepted{"BelowDoubleStillExtended", "1e-400", 1e-400L},
-        Accepted{"ExponentAtCap", "1e500", 1e500L},
-        Accepted{"FourDigitExponentReadWhileBelowCap", "1e4931", 1e4931L},
-        Accepted{"ExtendedMaximumRegion", "1.1e4932", 1.1e4932L},
-        Accepted{"TooSmallForExtendedIsZero", "1e-4999", 0.0L},
-        Accepted{"TooSmallNegativeIsNegativeZero", "-1e-4999", -0.0L},
-        Accepted{"ExtendedDenormalRangeIsZero", "1e-4940", 0.0L},
-        Accepted{"ZeroWithHugeExponent", "0e4999", 0.0L}),
+                 {false, 96, 0xC77487FB61B9F077}},
+        Accepted{"LongFraction", "0.333333333333333333333333333333", {false, -2, 0xAAAAAAAAAAAAAAAB}},
+        Accepted{"BeyondDoubleStillExtended", "1e400", {false, 1328, 0xDA763FC8CB9FF9E6}},
+        Accepted{"BelowDoubleStillExtended", "1e-400", {false, -1329, 0x95FE7E07C91EFAFA}},
+        Accepted{"ExponentAtCap", "1e500", {false, 1660, 0xF9B2FF649B8695D7}},
+        Accepted{"FourDigitExponentReadWhileBelowCap", "1e4931", {false, 16380, 0xAC23C22116CBF8A4}},
+        Accepted{"ExtendedMaximumRegion", "1.1e4932", {false, 16383, 0xECB12AED7F5875E1}},
+        Accepted{"ExtendedMaximum", "1.18973149535723176502e4932", {false, 16383, 0xFFFFFFFFFFFFFFFF}},
+        // 2^64 + 1 and 2^64 + 3 lie halfway between neighbours: ties go to the even significand.
+        Accepted{"TieRoundsDownToEven", "18446744073709551617", {false, 64, 0x8000000000000000}},
+        Accepted{"TieRoundsUpToEven", "18446744073709551619", {false, 64, 0x8000000000000002}},
+        Accepted{"JustAboveTieRoundsUp", "18446744073709551617.000000000000000000000000001",
+                 {false, 64, 0x8000000000000001}},
+        Accepted{"TooSmallForExtendedIsZero", "1e-4999", kZero},
+        Accepted{"TooSmallNegativeIsNegativeZero", "-1e-4999", kNegativeZero},
+        Accepted{"ExtendedDenormalRangeIsZero", "1e-4940", kZero},
+        Accepted{"ZeroWithHugeExponent", "0e4999", kZero}),
     [](const ::testing::TestParamInfo<Accepted>& info) { return std::string(info.param.name); });
 
 struct Rejected {
@@ -118,13 +145,33 @@ TEST(StrToFloat, FiveThousandDigitIntegerIsTooLarge)
 
 TEST(StrToFloat, LongRunOfFractionZerosComesOutAsZero)
 {
-    EXPECT_EQ(rt::StrToFloat("0." + std::string(6000, '0') + "1"), 0.0L);
+    EXPECT_TRUE(HasBits("0." + std::string(6000, '0') + "1", kZero));
 }
 
 TEST(StrToFloat, ManyDigitsAreScaledExactly)
 {
     // 2^-1 written with 400 trailing zeros after the significant digits.
-    EXPECT_EQ(rt::StrToFloat("0.5" + std::string(400, '0')), 0.5L);
+    EXPECT_TRUE(HasBits("0.5" + std::string(400, '0'), {false, -1, 0x8000000000000000}));
+}
+
+// Around 2^-16382, the smallest normal extended value 3.3621031431120935063e-4932: a value
+// that rounds to it is kept, one that would need the denormal range is zero.
+TEST(StrToFloat, SmallestNormalExtendedIsKeptAndBelowItIsZero)
+{
+    const std::string zeros(4931, '0');
+    EXPECT_TRUE(HasBits("0." + zeros + "33621031431120935063", {false, -16382, 0x8000000000000000}));
+    EXPECT_TRUE(HasBits("-0." + zeros + "336210314311209350626", {true, -16382, 0x8000000000000000}));
+    EXPECT_TRUE(HasBits("0." + zeros + "3362103143112093506", kZero));  // largest denormal
+    EXPECT_TRUE(HasBits("-0." + zeros + "33621031431120935", kNegativeZero));
+    EXPECT_TRUE(HasBits("-0." + zeros + "1", kNegativeZero));
+}
+
+// A digit string far longer than 19 digits with a fraction decides the last bit exactly.
+TEST(StrToFloat, LongDigitStringsRoundOnTheirLastDigit)
+{
+    const std::string half = "9223372036854775808.5";  // 2^63 + 1/2: a tie, to even
+    EXPECT_TRUE(HasBits(half, {false, 63, 0x8000000000000000}));
+    EXPECT_TRUE(HasBits(half + std::string(300, '0') + "1", {false, 63, 0x8000000000000001}));
 }
 
 }  // namespace
