@@ -69,7 +69,8 @@ package: build
 
 bench: build
 	$(BUILD_DIR)/bench/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-	$(BUILD_DIR)/bench/batch_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+	$(BUILD_DIR)/bench/batch_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
+	  --benchmark_report_aggregates_only=true
 
 # Peak memory and time of a batch over a 1,000,000-row table.
 bench-batch-memory: build

@@ -136,40 +136,59 @@ void CsvReader::Finish()
 
 bool CsvReader::Next(std::vector<std::string>& cells)
 {
+    // Line by line, and no further than the next record, so that a problem names the line
+    // libcsv was reading and reading a header parses the header alone.
     while (ready_.empty() && !atEnd_) {
-        std::size_t got = std::fread(buffer_.data(), 1, buffer_.size(), file_);
-        if (got == 0) {
-            if (std::ferror(file_))
-                Fail(0, std::string("无法读取（") + std::strerror(errno) + "）");
-            Finish();
-            break;
-        }
-        const char* data = buffer_.data();
-        if (!started_) {
-            started_ = true;
-            if (got >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0) {
-                data += 3;
-                got -= 3;
+        if (pos_ == end_) {
+            pos_ = 0;
+            end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
+            if (end_ == 0) {
+                if (std::ferror(file_))
+                    Fail(0, std::string("无法读取（") + std::strerror(errno) + "）");
+                Finish();
+                break;
+            }
+            if (!started_) {
+                started_ = true;
+                if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0)
+                    pos_ = 3;
             }
         }
-        // Line by line, so that a problem names the line libcsv was reading.
-        const char* end = data + got;
-        while (data < end) {
-            const char* newline = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-            const char* next = newline == nullptr ? end : newline + 1;
-            Feed(data, static_cast<std::size_t>(next - data));
-            if (newline != nullptr)
-                ++line_;
-            data = next;
-        }
+        const char* data = buffer_.data() + pos_;
+        const auto* newline = static_cast<const char*>(std::memchr(data, '\n', end_ - pos_));
+        const std::size_t size = newline == nullptr ? end_ - pos_ : static_cast<std::size_t>(newline - data) + 1;
+        Feed(data, size);
+        pos_ += size;
+        if (newline != nullptr)
+            ++line_;
     }
     if (ready_.empty())
         return false;
     returnedLine_ = ready_.front().line;
-    cells = std::move(ready_.front().cells);
+    cells.swap(ready_.front().cells);
     ready_.pop_front();
     return true;
 }
+
+namespace {
+
+// Whether a cell must be quoted: it holds a comma, a quote or a line break, has a blank at either
+// end (kept as typed, but easy to lose in other programs), or starts with a byte-order mark,
+// which a reader would take for the file's own.
+bool NeedsQuotes(std::string_view cell)
+{
+    if (cell.empty())
+        return false;
+    if (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t' || cell.back() == '\t'
+        || cell.substr(0, 3) == "\xEF\xBB\xBF")
+        return true;
+    for (const char c : cell)
+        if (c == ',' || c == '"' || c == '\n' || c == '\r')
+            return true;
+    return false;
+}
+
+}  // namespace
 
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells)
 {
@@ -183,14 +202,8 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cell
         if (!first)
             out += ',';
         first = false;
-        // Quoted too: blanks at either end (kept as typed, but easy to lose in other programs),
-        // and a byte-order mark at the start, which a reader takes for the file's own.
-        const bool quote = cell.find_first_of(",\"\r\n") != std::string_view::npos
-                           || (!cell.empty() && (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t'
-                                                 || cell.back() == '\t'))
-                           || cell.substr(0, 3) == "\xEF\xBB\xBF";
-        if (!quote) {
-            out += cell;
+        if (!NeedsQuotes(cell)) {
+            out.append(cell);
             continue;
         }
         out += '"';

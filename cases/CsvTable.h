@@ -63,6 +63,8 @@ private:
     csv_parser* parser_;
     std::size_t maxCells_ = 1024;
     std::vector<char> buffer_;
+    std::size_t pos_ = 0;   // the part of buffer_ not fed yet: [pos_, end_)
+    std::size_t end_ = 0;
     bool started_ = false;
     bool atEnd_ = false;
     long line_ = 1;           // the line being fed

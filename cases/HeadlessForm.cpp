@@ -12,18 +12,17 @@ namespace cases {
 
 namespace {
 
-// The number after a control's prefix ("Edit12" → 12), checked against the count of such controls.
+// The number after a control's prefix ("Edit12" → 12), checked against the count of such
+// controls; every read of the calculation asks it, so it is kept to a few comparisons.
 int ControlNumber(std::string_view name, std::string_view prefix, int count)
 {
-    if (name.substr(0, prefix.size()) != prefix || name.size() == prefix.size() || name.size() > prefix.size() + 2)
-        throw std::out_of_range("no control " + std::string(name));
+    const std::size_t p = prefix.size();
     int n = 0;
-    for (const char c : name.substr(prefix.size())) {
-        if (c < '0' || c > '9')
-            throw std::out_of_range("no control " + std::string(name));
-        n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > count)
+    if (name.size() == p + 1 && name[p] >= '1' && name[p] <= '9')
+        n = name[p] - '0';
+    else if (name.size() == p + 2 && name[p] >= '1' && name[p] <= '9' && name[p + 1] >= '0' && name[p + 1] <= '9')
+        n = (name[p] - '0') * 10 + (name[p + 1] - '0');
+    if (n < 1 || n > count || name.substr(0, p) != prefix)
         throw std::out_of_range("no control " + std::string(name));
     return n - 1;
 }
