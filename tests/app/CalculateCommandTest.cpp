@@ -27,18 +27,7 @@ using Texts = std::vector<std::string>;
 const std::string kTitle = "安全阀计算软件";
 const std::string kExecutable = "app_tests";  // the math box's caption: this program's file name
 
-class CalculateInWindow : public testing_support::WindowFixture {
-protected:
-    void Fill(const Selection& s, const Edits& edits) const
-    {
-        Choose("ComboBoxEx1", s.insulation);
-        Choose("ComboBoxEx2", s.vessel);
-        Choose("ComboBoxEx3", s.factor);
-        Choose("ComboBoxEx4", s.opening);
-        Choose("ComboBoxEx5", s.medium);
-        TypeAll(edits);
-    }
-};
+class CalculateInWindow : public testing_support::WindowFixture {};
 
 struct WindowCase {
     const char* name;

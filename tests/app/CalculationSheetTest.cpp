@@ -39,12 +39,7 @@ class SheetInWindow : public testing_support::WindowFixture {
 protected:
     void Calculate(const Selection& s, const Edits& edits) const
     {
-        Choose("ComboBoxEx1", s.insulation);
-        Choose("ComboBoxEx2", s.vessel);
-        Choose("ComboBoxEx3", s.factor);
-        Choose("ComboBoxEx4", s.opening);
-        Choose("ComboBoxEx5", s.medium);
-        TypeAll(edits);
+        Fill(s, edits);
         ClickCalculate();
     }
     bool Available() const { return form->CopySheetAction()->isEnabled() && form->PrintSheetAction()->isEnabled(); }

@@ -25,16 +25,6 @@ using Results = std::vector<std::string>;
 
 class FailedField : public testing_support::WindowFixture {
 protected:
-    void Fill(const Selection& s, const Edits& edits) const
-    {
-        Choose("ComboBoxEx1", s.insulation);
-        Choose("ComboBoxEx2", s.vessel);
-        Choose("ComboBoxEx3", s.factor);
-        Choose("ComboBoxEx4", s.opening);
-        Choose("ComboBoxEx5", s.medium);
-        TypeAll(edits);
-    }
-
     // What the input-state rules set: each input's enabled flag and background, each frame's
     // outline colour.
     std::vector<std::string> States() const

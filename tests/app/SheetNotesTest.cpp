@@ -29,12 +29,7 @@ class SheetOfCase : public testing_support::WindowFixture {
 protected:
     const form::CalculationSheet* Calculate(const Selection& s, const Edits& edits) const
     {
-        Choose("ComboBoxEx1", s.insulation);
-        Choose("ComboBoxEx2", s.vessel);
-        Choose("ComboBoxEx3", s.factor);
-        Choose("ComboBoxEx4", s.opening);
-        Choose("ComboBoxEx5", s.medium);
-        TypeAll(edits);
+        Fill(s, edits);
         BoxCatcher boxes;  // the math-library boxes of the Po > Pd case
         ClickCalculate();
         return form->LastSheet();

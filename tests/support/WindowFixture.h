@@ -14,6 +14,7 @@
 #include <string>
 
 #include "form/Form1.h"
+#include "tests/calc/CalcCases.h"
 
 namespace testing_support {
 
@@ -62,6 +63,16 @@ protected:
     {
         if (index >= 0)
             Combo(combo)->setCurrentIndex(index);
+    }
+    // The five selections in order (−1 leaves one alone), then the edits' texts, as typed.
+    void Fill(const calc_cases::Selection& s, const calc_cases::Edits& edits) const
+    {
+        Choose("ComboBoxEx1", s.insulation);
+        Choose("ComboBoxEx2", s.vessel);
+        Choose("ComboBoxEx3", s.factor);
+        Choose("ComboBoxEx4", s.opening);
+        Choose("ComboBoxEx5", s.medium);
+        TypeAll(edits);
     }
     void ClickCalculate() const
     {
