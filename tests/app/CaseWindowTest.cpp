@@ -448,14 +448,19 @@ TEST(CaseAtStart, ABadFileShowsItsBoxOverTheWindowInItsStartState)
     BoxCatcher boxes;
     std::string state;
     std::string startState;
-    QTimer::singleShot(100, [&] {
-        if (Frm1 == nullptr)
+    // Once the box has been shown and dismissed (however slow the build), look and close.
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, &look, [&] {
+        if (Frm1 == nullptr || boxes.boxes.empty() || QApplication::activeModalWidget() != nullptr)
             return;
+        look.stop();
         state = WindowState(*Frm1);
         const TFrm1 fresh;
         startState = WindowState(fresh);
         Frm1->close();
     });
+    look.start();
     EXPECT_EQ(RunMainWindow(application, QStringLiteral("/nonexistent/case.svcase")), 0);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NotReadable("case.svcase", QStringLiteral("/nonexistent/case.svcase"))});
     EXPECT_EQ(state, startState);
