@@ -2,6 +2,7 @@
 #include "app/StartUp.h"
 
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <memory>
 
@@ -42,8 +43,10 @@ int RunMainWindow(TApplication& application, const QString& caseFile)
         formcolors::UseLightPaletteUnderDarkSystem();
         const std::unique_ptr<TFrm1> mainForm = CreateFrm1();
         mainForm->show();
+        // The case is opened from the running message loop, as a user's command would be: a box
+        // shown before the loop runs would leave the toolkit unable to quit on the last window.
         if (!caseFile.isEmpty())
-            mainForm->OpenCase(caseFile);
+            QTimer::singleShot(0, mainForm.get(), [&mainForm, caseFile] { mainForm->OpenCase(caseFile); });
         application.exec();
     } catch (...) {
         application.HandleException(std::current_exception());
