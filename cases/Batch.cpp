@@ -57,18 +57,6 @@ std::optional<Column> ColumnOfKey(std::string_view key)
     return std::nullopt;
 }
 
-std::string KnownColumns()
-{
-    std::string list;
-    for (const char* k : kInfoKeys)
-        list += std::string(list.empty() ? "" : ", ") + k;
-    for (const SelectionKey& s : kSelections)
-        list += std::string(", ") + s.key;
-    for (const FieldKey& f : kFields)
-        list += std::string(", ") + f.key;
-    return list;
-}
-
 std::vector<std::string> AllKeys()
 {
     std::vector<std::string> keys(kInfoKeys.begin(), kInfoKeys.end());
@@ -77,6 +65,14 @@ std::vector<std::string> AllKeys()
     for (const FieldKey& f : kFields)
         keys.emplace_back(f.key);
     return keys;
+}
+
+std::string KnownColumns()
+{
+    std::string list;
+    for (const std::string& key : AllKeys())
+        list += (list.empty() ? "" : ", ") + key;
+    return list;
 }
 
 struct FileCloser {
