@@ -77,7 +77,11 @@ double EnvironmentFactor(const CrossCheckInput& in)
     return 0;
 }
 
+}  // namespace
+
 bool Insulated(CrossExposure e) { return e == CrossExposure::InsulatedVessel || e == CrossExposure::IntactInsulation; }
+
+namespace {
 
 std::vector<CrossCause> Causes(const CrossCheckInput& in, const CrossCheckResult& r)
 {
@@ -161,6 +165,8 @@ const Orifice* OrificeFor(double requiredArea)
 CrossCheckResult CrossCheck(const CrossCheckInput& in)
 {
     CrossCheckResult r;
+    r.medium = in.medium;
+    r.exposure = in.exposure;
     if (!Positive(in.q))
         return NotApplicable(r, "汽化热 q ≤ 0");
     if (!Positive(in.ar))

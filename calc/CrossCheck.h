@@ -14,6 +14,9 @@ enum class CrossMedium { Gas, Steam, Liquid };
 // vessel without insulation with one of the four outer-wall correction factors.
 enum class CrossExposure { InsulatedVessel, AboveGround, EarthCovered, WaterSpray, IntactInsulation };
 
+// Whether API 521 takes the vessel as insulated: F = λ·(904 − t)/(66570·δ).
+bool Insulated(CrossExposure e);
+
 struct CrossCheckInput {
     CrossMedium medium = CrossMedium::Gas;
     CrossExposure exposure = CrossExposure::AboveGround;
@@ -49,6 +52,8 @@ enum class CrossCause {
 };
 
 struct CrossCheckResult {
+    CrossMedium medium = CrossMedium::Gas;
+    CrossExposure exposure = CrossExposure::AboveGround;
     bool applicable = false;
     std::string reason;  // why not, when not applicable (Chinese, one clause)
 

@@ -17,11 +17,11 @@ constexpr int kBareVessel = 1;
 constexpr int kSteam = 1;
 constexpr int kLiquid = 2;
 
-CrossCheckResult NotApplicable(std::string reason)
+CrossCheckCase NotApplicable(std::string reason)
 {
-    CrossCheckResult r;
-    r.reason = std::move(reason);
-    return r;
+    CrossCheckCase c;
+    c.notApplicable = std::move(reason);
+    return c;
 }
 
 // While it lives the math library reports nothing: its boxes belong to the calculation.
@@ -38,7 +38,7 @@ private:
 
 }  // namespace
 
-CrossCheckResult CrossCheckOfForm(const CalculationValues& values, bool drainageCredit)
+CrossCheckCase CrossCheckCaseOfForm(const CalculationValues& values)
 {
     using detail::Index;
     using detail::Number;
@@ -53,12 +53,12 @@ CrossCheckResult CrossCheckOfForm(const CalculationValues& values, bool drainage
         return NotApplicable("未选择介质类型");
 
     const QuietMathLibrary quiet;
-    CrossCheckInput in;
+    CrossCheckCase c;
+    CrossCheckInput& in = c.input;
     in.medium = medium == kSteam ? CrossMedium::Steam : medium == kLiquid ? CrossMedium::Liquid : CrossMedium::Gas;
     static constexpr CrossExposure kBareExposures[] = {CrossExposure::AboveGround, CrossExposure::EarthCovered,
                                                        CrossExposure::WaterSpray, CrossExposure::IntactInsulation};
     in.exposure = insulation == kInsulatedVessel ? CrossExposure::InsulatedVessel : kBareExposures[wallFactor];
-    in.drainageCredit = drainageCredit;
     in.w = values.w;
     in.ar = values.ar;
     in.area = values.a;
@@ -66,7 +66,7 @@ CrossCheckResult CrossCheckOfForm(const CalculationValues& values, bool drainage
         // The same readers the calculation used, each on a field it has just read.
         Aear0 a;
         in.q = a.LatentHeat();
-        if (in.exposure == CrossExposure::InsulatedVessel || in.exposure == CrossExposure::IntactInsulation) {
+        if (Insulated(in.exposure)) {
             in.t = a.DischargeTemp();
             in.lambda = a.InsulationConductivity();
             in.delta = a.InsulationThickness();
@@ -83,6 +83,18 @@ CrossCheckResult CrossCheckOfForm(const CalculationValues& values, bool drainage
     } catch (const rt::Exception&) {
         return NotApplicable("输入无法读取");
     }
+    return c;
+}
+
+CrossCheckResult CrossCheckOf(const CrossCheckCase& c, bool drainageCredit)
+{
+    if (!c.notApplicable.empty()) {
+        CrossCheckResult r;
+        r.reason = c.notApplicable;
+        return r;
+    }
+    CrossCheckInput in = c.input;
+    in.drainageCredit = drainageCredit;
     return CrossCheck(in);
 }
 

@@ -1,6 +1,8 @@
 // The cross-check's texts.
 #include "calc/CrossCheckText.h"
 
+#include <utility>
+
 #include "runtime/NumberText.h"
 
 namespace calc {
@@ -89,6 +91,52 @@ std::string CrossOrificeText(const CrossCheckResult& r)
     if (r.orificeArea <= 0)
         return r.orifice + "（超过最大孔口，需多个安全阀）";
     return r.orifice + "（" + rt::FormatFloat("0.0000", r.orificeArea) + " mm²）";
+}
+
+std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
+{
+    std::vector<CrossStep> steps;
+    if (r.c1 == 0)
+        return steps;  // stopped before the heat input
+    auto add = [&steps](std::string name, std::string formula, double value, const char* unit, const char* format) {
+        steps.push_back({std::move(name), std::move(formula), rt::FormatFloat(format, value) + unit});
+    };
+    add("环境系数 F", Insulated(r.exposure) ? "λ·(904 − t)/(66570·δ)" : "", r.f, "", "0.0000");
+    add("热输入常数 C1", "", r.c1, "", "0");
+    add("热输入 Q", "C1·F·Ar^0.82", r.heat, " W", "0.0000");
+    add("泄放量 W_api", "3.6·Q/q", r.wApi, " kg/h", "0.0000");
+    add("设定压力 Pset", "Pz − 0.1", r.pset, " MPa（表压）", "0.0000");
+    if (r.medium == CrossMedium::Liquid) {
+        add("泄放压力 P1", "1.21·Pset·1000", r.p1, " kPa（表压）", "0.0000");
+        add("背压 P2", "max(Po − 0.101325, 0)·1000", r.p2, " kPa（表压）", "0.0000");
+    } else {
+        add("泄放压力 P1", "(1.21·Pset + 0.101325)·1000", r.p1, " kPa（绝压）", "0.0000");
+        if (r.medium == CrossMedium::Gas)
+            add("背压 P2", "max(Po, 0.101325)·1000", r.p2, " kPa（绝压）", "0.0000");
+    }
+    if (!r.applicable && r.areaApi == 0)
+        return steps;
+    if (r.regime == GasRegime::Critical) {
+        steps.push_back({"流动状态", "P2/P1 ≤ (2/(k+1))^(k/(k−1))", "临界流动"});
+        add("系数 C", "0.03948·(k·(2/(k+1))^((k+1)/(k−1)))^0.5", r.coefficient, "", "0.000000");
+    } else if (r.regime == GasRegime::Subcritical) {
+        steps.push_back({"流动状态", "P2/P1 > (2/(k+1))^(k/(k−1))", "亚临界流动"});
+        add("系数 F2", "(k/(k−1)·r^(2/k)·(1 − r^((k−1)/k))/(1 − r))^0.5", r.coefficient, "", "0.000000");
+    } else if (r.medium == CrossMedium::Steam) {
+        add("系数 KN", r.p1 <= 10339 ? "P1 ≤ 10339 kPa" : "(0.02764·P1 − 1000)/(0.03324·P1 − 1061)", r.coefficient, "",
+            "0.000000");
+    } else {
+        add("体积流量 Qv", "W_api/ρ·1000/60", r.coefficient, " L/min", "0.0000");
+    }
+    add("有效排放系数 Kd", "", r.kd, "", "0.000");
+    const char* areaFormula = r.regime == GasRegime::Critical      ? "W_api·(T·Z/M)^0.5/(C·Kd·P1)"
+                              : r.regime == GasRegime::Subcritical ? "17.9·W_api/(F2·Kd)·(T·Z/(M·P1·(P1 − P2)))^0.5"
+                              : r.medium == CrossMedium::Steam     ? "190.5·W_api/(P1·Kd·KN)"
+                                                                   : "11.78·Qv/Kd·(ρ/1000/(P1 − P2))^0.5";
+    add("所需有效面积 A_api", areaFormula, r.areaApi, " mm²", "0.0000");
+    if (r.applicable)
+        steps.push_back({"API 526 孔口", "A ≥ A_api 的最小孔口", CrossOrificeText(r)});
+    return steps;
 }
 
 std::array<std::string, 5> CrossCheckCells(const CrossCheckResult& r)

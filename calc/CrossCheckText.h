@@ -33,8 +33,20 @@ std::string CrossRatio(double value, bool known);
 // "J（830.3209 mm²）", or ">T（需多个安全阀）".
 std::string CrossOrificeText(const CrossCheckResult& r);
 
-// The batch's columns W_api, A_api, orifice, A_ratio, check.
-inline constexpr std::array<const char*, 5> kCrossCheckColumns = {"W_api", "A_api", "orifice", "A_ratio", "check"};
+// One step of the API calculation as the comparison and the sheet show it.
+struct CrossStep {
+    std::string name;     // "热输入 Q"
+    std::string formula;  // "C1·F·Ar^0.82"; empty for a given value
+    std::string value;    // "2114237.2843 W"
+};
+
+// The API quantities in the order they are worked out: F, C1, Q, W_api, Pset, P1, P2, the flow
+// regime with C or F2 (gas), KN (steam) or Qv (liquid), Kd, A_api, the orifice. Empty when the
+// cross-check could not start.
+std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r);
+
+// The comparison as five cells: W_api, A_api, the orifice letter, A/A_api, and the shortfall or
+// the limitation (empty when neither).
 std::array<std::string, 5> CrossCheckCells(const CrossCheckResult& r);
 
 }  // namespace calc

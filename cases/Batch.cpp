@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "calc/CrossCheckText.h"
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
 #include "cases/HeadlessForm.h"
@@ -41,7 +42,7 @@ bool IsCaseFile(const std::string& path)
 
 // Where a column's value goes in a case.
 struct Column {
-    enum class Kind { Info, Selection, Field } kind;
+    enum class Kind { Info, Selection, Field, DrainageCredit } kind;
     int index;  // into kInfoKeys, kSelections or kFields
 };
 
@@ -54,6 +55,8 @@ std::optional<Column> ColumnOfKey(std::string_view key)
         return Column{Column::Kind::Selection, *s};
     if (const auto f = FieldOfKey(key))
         return Column{Column::Kind::Field, *f};
+    if (key == kDrainageCreditKey)
+        return Column{Column::Kind::DrainageCredit, 0};
     return std::nullopt;
 }
 
@@ -67,12 +70,21 @@ std::vector<std::string> AllKeys()
     return keys;
 }
 
+// The keys of a case file's row: every key, and the cross-check's option when the case sets it.
+std::vector<std::string> CaseFileKeys(const Case& c)
+{
+    std::vector<std::string> keys = AllKeys();
+    if (c.drainageCredit)
+        keys.emplace_back(kDrainageCreditKey);
+    return keys;
+}
+
 std::string KnownColumns()
 {
     std::string list;
     for (const std::string& key : AllKeys())
         list += (list.empty() ? "" : ", ") + key;
-    return list;
+    return list + ", " + kDrainageCreditKey;
 }
 
 struct FileCloser {
@@ -143,6 +155,12 @@ Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, c
         case Column::Kind::Field:
             c.fields[column.index] = cell;
             break;
+        case Column::Kind::DrainageCredit:
+            if (cell != "" && cell != "0" && cell != "1")
+                Refuse(path, line, static_cast<int>(i) + 1,
+                       "“" + std::string(kDrainageCreditKey) + "”的值“" + cell + "”应为 0 或 1（空为 0）");
+            c.drainageCredit = cell == "1";
+            break;
         }
     }
     return c;
@@ -157,6 +175,8 @@ std::vector<std::string> CellsOfCase(const Case& c)
         cells.emplace_back(r.Selection(i) < 0 ? "" : kSelections[i].items[r.Selection(i)]);
     for (int i = 0; i < kFieldCount; ++i)
         cells.push_back(r.Field(i));
+    if (r.drainageCredit)
+        cells.emplace_back("1");
     return cells;
 }
 
@@ -272,7 +292,7 @@ public:
                 } catch (const CaseProblem& problem) {
                     Refuse(path, 0, 0, problem.what());
                 }
-                for (const std::string& key : AllKeys())
+                for (const std::string& key : CaseFileKeys(caseFiles_.back()))
                     addKey(key);
             } else {
                 File file = OpenInput(path);
@@ -298,7 +318,8 @@ public:
         std::size_t caseFile = 0;
         for (const std::string& path : options_.inputs) {
             if (IsCaseFile(path)) {
-                WriteRow(output, CellOfColumn(AllKeys()), CellsOfCase(caseFiles_[caseFile]), caseFiles_[caseFile]);
+                const Case& c = caseFiles_[caseFile];
+                WriteRow(output, CellOfColumn(CaseFileKeys(c)), CellsOfCase(c), c);
                 ++caseFile;
                 continue;
             }
@@ -345,6 +366,9 @@ private:
             row_.emplace_back(text);
         row_.emplace_back(result.error);
         row_.emplace_back(result.mathErrors);
+        crossCells_ = result.crossChecked ? calc::CrossCheckCells(result.crossCheck) : std::array<std::string, 5>{};
+        for (const std::string& cell : crossCells_)
+            row_.emplace_back(cell);
         AppendCsvRecord(output.Buffer(), row_);
         if (output.Buffer().size() >= kFlushBytes)
             output.Flush();
@@ -358,6 +382,7 @@ private:
     std::vector<Case> caseFiles_;
     std::vector<std::string> outputKeys_;
     std::vector<std::string_view> row_;
+    std::array<std::string, 5> crossCells_;
 };
 
 }  // namespace

@@ -25,7 +25,10 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err);
 // A header and one worked example row (an insulated horizontal vessel, gas, full lift).
 std::string BatchTemplate();
 
-// The output columns after the input columns.
-inline constexpr const char* kResultColumns[] = {"W", "Ar", "A", "d", "error", "math_errors"};
+// The output columns after the input columns: the four results as the window shows them, the
+// error box's text, the math library's boxes, then the API cross-check (empty on a row that
+// stopped with an error box).
+inline constexpr const char* kResultColumns[] = {"W",     "Ar",    "A",       "d",       "error", "math_errors",
+                                                 "W_api", "A_api", "orifice", "A_ratio", "check"};
 
 }  // namespace cases

@@ -16,6 +16,9 @@ struct Case {
     std::string project;  // 项目名称
     std::string tag;      // 位号
     std::string note;     // free text
+    // The API cross-check's option: adequate drainage and fire fighting present. It changes
+    // no result of the calculation itself.
+    bool drainageCredit = false;
 
     // Item index (−1 for none); nothing when the key was not given (the start value, −1).
     std::array<std::optional<int>, kSelectionCount> selections;

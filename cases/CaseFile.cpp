@@ -132,14 +132,18 @@ Case ParseCase(const QByteArray& input)
                                                   + "，本程序只能读取版本 " + std::to_string(kCaseFormatVersion)
                                                   + "；请使用较新版本的程序打开");
 
-    static const std::array<const char*, 7> topKeys = {"format", "version", "project", "tag", "note",
-                                                       "selections", "fields"};
+    static const std::array<const char*, 8> topKeys = {"format", "version", "project", "tag", "note",
+                                                       kDrainageCreditKey, "selections", "fields"};
     RefuseUnknownKeys(top, topKeys, "文件");
 
     Case c;
     c.project = TextValue(top, QStringLiteral("project"), "");
     c.tag = TextValue(top, QStringLiteral("tag"), "");
     c.note = TextValue(top, QStringLiteral("note"), "");
+    const QJsonValue credit = top.value(QLatin1String(kDrainageCreditKey));
+    if (!credit.isUndefined() && !credit.isNull() && !credit.isBool())
+        throw CaseProblem(Kind::WrongType, Quoted(QLatin1String(kDrainageCreditKey)) + "的值应为 true 或 false");
+    c.drainageCredit = credit.toBool(false);
 
     const QJsonObject selections = Section(top, kSelections, "selections");
     for (int i = 0; i < kSelectionCount; ++i) {
@@ -166,6 +170,8 @@ QByteArray CaseToJson(const Case& c)
     out += "  \"project\": " + JsonString(r.project) + ",\n";
     out += "  \"tag\": " + JsonString(r.tag) + ",\n";
     out += "  \"note\": " + JsonString(r.note) + ",\n";
+    if (r.drainageCredit)
+        out += "  \"" + QByteArray(kDrainageCreditKey) + "\": true,\n";
     out += "  \"selections\": {\n";
     for (int i = 0; i < kSelectionCount; ++i) {
         const int index = r.Selection(i);

@@ -20,7 +20,8 @@ inline constexpr const char* kCaseFileSuffix = "svcase";
 Case ParseCase(const QByteArray& bytes);
 
 // Every key, the keys in the order of kSelections / kFields, one per line; a selection with an
-// item is written as its caption, without one as null.
+// item is written as its caption, without one as null. "drainage_credit" only when set, so that
+// a file without it stays readable by a program that does not know the key.
 QByteArray CaseToJson(const Case& c);
 
 // Reads and checks a whole case file. Throws CaseProblem; its text is the problem alone.

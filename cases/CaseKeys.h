@@ -31,6 +31,10 @@ extern const std::array<FieldKey, kFieldCount> kFields;
 // The identification of a case in a project (each optional).
 inline constexpr std::array<const char*, 3> kInfoKeys = {"project", "tag", "note"};
 
+// The cross-check's option, a case-file key (true/false, written only when set) and a batch
+// column (0 or 1, empty for 0).
+inline constexpr const char* kDrainageCreditKey = "drainage_credit";
+
 // Position of a key in kSelections / kFields, or nothing.
 std::optional<int> SelectionOfKey(std::string_view key);
 std::optional<int> FieldOfKey(std::string_view key);

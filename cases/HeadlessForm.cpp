@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "calc/Calculation.h"
+#include "calc/CrossCheckForm.h"
 #include "runtime/ErrorText.h"
 #include "runtime/MathLib.h"
 
@@ -76,7 +77,9 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
     calc::Frm1 = &form;
     mathErrors_ = &result.mathErrors;
     try {
-        calc::RunCalculation();
+        const calc::CalculationValues values = calc::RunCalculation();
+        result.crossCheck = calc::CrossCheckOf(calc::CrossCheckCaseOfForm(values), c.drainageCredit);
+        result.crossChecked = true;
     } catch (...) {
         result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/CrossCheck.h"
 #include "calc/FormBinding.h"
 #include "cases/Case.h"
 #include "runtime/MathLib.h"
@@ -37,6 +38,9 @@ struct CaseResult {
     std::array<std::string, HeadlessForm::kResultCount> results;
     std::string error;
     std::string mathErrors;  // the boxes' texts joined by "; "
+    // The API cross-check, worked out only when the calculation completed without an error box.
+    bool crossChecked = false;
+    calc::CrossCheckResult crossCheck;
 };
 
 // Runs the calculate command on cases without a window. While it lives it is the form the

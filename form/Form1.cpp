@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "calc/Calculation.h"
+#include "form/CrossCheckDialog.h"
 #include "form/FieldTips.h"
 #include "form/FormColors.h"
 #include "form/HandlerBoundary.h"
@@ -94,6 +95,7 @@ TFrm1::TFrm1(QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TFrm1>(
     CreateSheetActions();
     CreateCaseActions();
     CreateHelpActions();
+    CreateCrossCheck();
     form::InstallFieldTips(clientArea_);
     ui->ComboBoxEx1->setFocus();
 }
@@ -199,12 +201,14 @@ void TFrm1::ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*))
 }
 
 // The calculation; when it completes without a failure, the inputs as they stood, the edits it
-// read and the results it showed become the calculation sheet.
+// read and the results it showed become the calculation sheet, and the API cross-check is
+// worked out from the same fields.
 void TFrm1::Button1Click(QObject* /*Sender*/)
 {
     lastSheet_.reset();
     copySheetAction_->setEnabled(false);
     printSheetAction_->setEnabled(false);
+    ClearCrossCheck();
 
     struct Recording {
         const TFrm1& form;
@@ -217,8 +221,9 @@ void TFrm1::Button1Click(QObject* /*Sender*/)
         ~Recording() { form.recordingReads_ = false; }
     } recording(*this);
 
+    calc::CalculationValues values;
     try {
-        calc::RunCalculation();
+        values = calc::RunCalculation();
     } catch (const rt::EConvertError&) {
         failedEdit_ = lastRead_;  // a text fails as soon as it is read
         throw;
@@ -227,6 +232,7 @@ void TFrm1::Button1Click(QObject* /*Sender*/)
     lastSheet_ = MakeSheet(editsRead_);
     copySheetAction_->setEnabled(true);
     printSheetAction_->setEnabled(true);
+    UpdateCrossCheck(values);
 }
 
 // Once the conversion message is dismissed, the edit whose text it quotes gets the focus with

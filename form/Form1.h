@@ -28,8 +28,15 @@ class QLineEdit;
 class QScrollArea;
 class TShape;
 
+namespace calc {
+struct CalculationValues;
+}
+
 namespace form {
+class CrossCheckDialog;
+class CrossCheckWarning;
 class HelpWindow;
+struct CrossCheckView;
 }
 
 namespace Ui {
@@ -87,6 +94,17 @@ public:
     void CopySheet() const;
     void PrintSheet(QPagedPaintDevice* device) const;
 
+    // The API 521/520/526 cross-check of the last calculation that completed: "对照计算…" from
+    // the context menu shows both methods side by side with the case's drainage option; a
+    // shortfall shows an amber warning in the free corner below the results (a click opens the
+    // comparison). Nothing of it shows before such a calculation, and no warning without a
+    // shortfall.
+    QAction* CrossCheckAction() const { return crossCheckAction_; }
+    const form::CrossCheckView* LastCrossCheck() const { return lastCrossCheck_.get(); }
+    void ShowCrossCheck();
+    // The case's option "adequate drainage and fire fighting", saved with the case.
+    void SetDrainageCredit(bool credit);
+
     // Case files (.svcase): "打开算例…" (Ctrl+O), "保存算例" (Ctrl+S), "另存算例为…"
     // (Ctrl+Shift+S) and "算例信息…" (project, tag, note), from the context menu or the keyboard.
     // Once a case is opened or saved the caption names its file and marks unsaved changes, and
@@ -134,6 +152,10 @@ private:
     QString ChooseFile(bool forSaving, const QString& suggested);
     void CreateSheetActions();
     void CreateHelpActions();
+    void CreateCrossCheck();
+    void ClearCrossCheck();
+    void UpdateCrossCheck(const calc::CalculationValues& values);
+    void RefreshCrossCheck();
     void ShowPrintPreview();
     std::unique_ptr<form::CalculationSheet> MakeSheet(const std::set<std::string, std::less<>>& editsRead) const;
     void ApplyInitialState();
@@ -169,6 +191,11 @@ private:
     QAction* helpAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     form::HelpWindow* helpWindow_ = nullptr;  // a child window, made on first use
+
+    std::unique_ptr<form::CrossCheckView> lastCrossCheck_;
+    QAction* crossCheckAction_ = nullptr;
+    form::CrossCheckWarning* crossWarning_ = nullptr;
+    form::CrossCheckDialog* crossDialog_ = nullptr;  // while it is open
 };
 
 // The one main form for the whole run.

@@ -56,6 +56,7 @@ cases::Case TFrm1::CurrentCase() const
     c.project = caseInfo_.project;
     c.tag = caseInfo_.tag;
     c.note = caseInfo_.note;
+    c.drainageCredit = caseInfo_.drainageCredit;
     for (int i = 0; i < cases::kSelectionCount; ++i)
         c.selections[i] = combos_.at(cases::kSelections[i].combo)->currentIndex();
     for (int i = 0; i < cases::kFieldCount; ++i)
@@ -81,9 +82,11 @@ void TFrm1::ApplyCase(const cases::Case& c)
     lastSheet_.reset();
     copySheetAction_->setEnabled(false);
     printSheetAction_->setEnabled(false);
+    ClearCrossCheck();
     caseInfo_.project = c.project;
     caseInfo_.tag = c.tag;
     caseInfo_.note = c.note;
+    caseInfo_.drainageCredit = c.drainageCredit;
     UpdateCaption();
 }
 

@@ -55,6 +55,7 @@ void TFrm1::contextMenuEvent(QContextMenuEvent* event)
     QMenu menu(this);
     menu.addAction(copySheetAction_);
     menu.addAction(printSheetAction_);
+    menu.addAction(crossCheckAction_);
     menu.addSeparator();
     menu.addAction(openCaseAction_);
     menu.addAction(saveCaseAction_);

@@ -3,6 +3,9 @@
 // the texts of Edit1..Edit17 separated by 0x1f (missing ones stay unset, each cut to 24 bytes).
 // The command must end normally with well-formed result texts in the right fields, or with
 // one of the known failures and its exact message; and a second run must end the same way.
+// After a normal end the API cross-check (with and without the drainage credit) must read no
+// field the calculation did not read, report no math error, write nothing, and give either
+// finite positive figures that agree with each other or a reason.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +17,10 @@
 
 #include "fuzz/ExpectedMessages.h"
 #include "calc/Calculation.h"
+#include "calc/CrossCheckForm.h"
+#include "calc/CrossCheckText.h"
+#include <cmath>
+#include <set>
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
 #include "runtime/MathLib.h"
@@ -72,12 +79,13 @@ struct Outcome {
     int mathErrors = 0;
     std::map<std::string, int> mathErrorsAtWrite;
     bool environmentInitial = true;
+    std::string crossProblem;  // what the cross-check did wrong, empty when nothing
 
     bool operator==(const Outcome& o) const
     {
         return results == o.results && failed == o.failed && failureType == o.failureType
             && message == o.message && lastRead == o.lastRead && mathErrors == o.mathErrors
-            && mathErrorsAtWrite == o.mathErrorsAtWrite;
+            && mathErrorsAtWrite == o.mathErrorsAtWrite && crossProblem == o.crossProblem;
     }
 };
 
@@ -143,6 +151,60 @@ std::string FailureKind(const rt::Exception& e)
     return "other rt::Exception";
 }
 
+// What is wrong with one cross-check result, or nothing.
+std::string CrossCheckProblem(const calc::CrossCheckResult& r)
+{
+    const auto cells = calc::CrossCheckCells(r);
+    const auto positive = [](double x) { return std::isfinite(x) && x > 0; };
+    if (!r.applicable) {
+        if (r.reason.empty() || !(cells[0] + cells[1] + cells[2] + cells[3]).empty() || cells[4].empty())
+            return "not applicable without a reason, or with figures";
+        return {};
+    }
+    if (!positive(r.wApi) || !positive(r.areaApi) || !positive(r.p1) || !positive(r.kd))
+        return "an applicable cross-check with a figure that is not finite and positive";
+    const calc::Orifice* orifice = calc::OrificeFor(r.areaApi);
+    if (r.orifice != (orifice != nullptr ? orifice->letter : ">T") || (orifice != nullptr && orifice->area < r.areaApi))
+        return "the orifice does not cover the area";
+    if (r.ratioKnown && (!positive(r.ratio) || r.shortfall != (r.ratio < calc::kShortfallRatio)))
+        return "the ratio or the shortfall is wrong";
+    if (cells[0].empty() || cells[1].empty() || cells[2].empty() || cells[3].empty() != !r.ratioKnown)
+        return "a figure missing from the cells";
+    if (r.shortfall && calc::CrossCheckWarning(r).empty())
+        return "a shortfall without a warning";
+    calc::CrossCheckSteps(r);
+    return {};
+}
+
+// The cross-check after a calculation that ended normally, checked against the calculation.
+std::string CrossCheckAfter(CountingForm& form, const calc::CalculationValues& values)
+{
+    const std::set<std::string> readByCalculation(form.reads.begin(), form.reads.end());
+    const auto results = form.results;
+    const int mathErrors = g_mathErrors;
+    std::string problem;
+    try {
+        const calc::CrossCheckCase c = calc::CrossCheckCaseOfForm(values);
+        const calc::CrossCheckResult without = calc::CrossCheckOf(c, false);
+        const calc::CrossCheckResult with = calc::CrossCheckOf(c, true);
+        problem = CrossCheckProblem(without);
+        if (problem.empty())
+            problem = CrossCheckProblem(with);
+        if (problem.empty() && without.applicable && with.applicable && !(with.wApi < without.wApi))
+            problem = "the drainage credit does not lower the relief rate";
+    } catch (...) {
+        problem = "the cross-check threw";
+    }
+    for (const std::string& read : form.reads)
+        if (readByCalculation.count(read) == 0)
+            problem = "the cross-check read " + read + ", which the calculation did not read";
+    if (g_mathErrors != mathErrors)
+        problem = "the cross-check reported a math error";
+    if (form.results != results)
+        problem = "the cross-check wrote a result";
+    return problem;
+}
+
 Outcome Run(const Input& in)
 {
     Outcome o;
@@ -154,8 +216,9 @@ Outcome Run(const Input& in)
             form.Text(EditName(k), in.texts[k]);
 
     g_mathErrors = 0;
+    calc::CalculationValues values;
     try {
-        calc::RunCalculation();
+        values = calc::RunCalculation();
     } catch (const rt::Exception& e) {
         o.failed = true;
         o.failureType = FailureKind(e);
@@ -172,6 +235,8 @@ Outcome Run(const Input& in)
     o.lastRead = form.reads.empty() ? "" : form.reads.back();
     o.mathErrors = g_mathErrors;
     o.mathErrorsAtWrite = form.mathErrorsAtWrite;
+    if (!o.failed)
+        o.crossProblem = CrossCheckAfter(form, values);
     o.environmentInitial = rt::FloatingPointEnvironmentIsInitial();
     return o;
 }
@@ -254,6 +319,9 @@ void Check(const Input& in, const Outcome& o)
             Fail(in, o, "a result text of the wrong shape");
         }
     }
+
+    if (!o.crossProblem.empty())
+        Fail(in, o, o.crossProblem.c_str());
 
     if (!o.failed) {
         const bool insulationChosen = in.indices[0] == 0 || in.indices[0] == 1;

@@ -249,7 +249,7 @@ TEST_F(SheetInWindow, RightClickOutsideAnEditOffersTheSheetCommandsAndHelp)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &event);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("复制计算书 (unavailable)"), QStringLiteral("打印计算书… (unavailable)"),
-                                    QString(), QStringLiteral("打开算例…"), QStringLiteral("保存算例"),
+                                    QStringLiteral("对照计算… (unavailable)"), QString(), QStringLiteral("打开算例…"), QStringLiteral("保存算例"),
                                     QStringLiteral("另存算例为…"), QStringLiteral("算例信息…"), QString(),
                                     QStringLiteral("帮助"), QStringLiteral("关于")}));
 }

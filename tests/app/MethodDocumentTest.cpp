@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/CrossCheckText.h"
+#include "form/CrossCheckDialog.h"
 #include "tests/support/DocumentExamples.h"
 
 namespace {
@@ -29,6 +31,52 @@ TEST_P(WorkedExampleInWindow, IsWhatTheWindowShows) { Check(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(MethodDocument, WorkedExampleInWindow, ::testing::ValuesIn(MethodExamples()),
                          [](const ::testing::TestParamInfo<WorkedExample>& info) {
+                             return "Row" + std::to_string(info.index + 1);
+                         });
+
+// The cross-check examples: name, five selections, inputs, W, A, W_api, A_api, orifice, A/A_api.
+struct CrossCheckExample {
+    QStringList cells;
+};
+
+void PrintTo(const CrossCheckExample& row, std::ostream* os) { *os << row.cells[0].toStdString(); }
+
+std::vector<CrossCheckExample> CrossCheckExamples()
+{
+    std::vector<CrossCheckExample> rows;
+    for (const QStringList& cells : testing_support::TableRows(testing_support::ReadDocument(QStringLiteral(SVC_METHOD_DOCUMENT)),
+                                                               QStringLiteral("## Cross-check examples")))
+        if (cells.size() == 13)
+            rows.push_back({cells});
+    return rows;
+}
+
+TEST(MethodDocument, HasItsTableOfCrossCheckExamples)
+{
+    EXPECT_GE(CrossCheckExamples().size(), 10U) << "table of cross-check examples not found in " SVC_METHOD_DOCUMENT;
+}
+
+class CrossCheckExampleInWindow : public testing_support::WorkedExampleWindow,
+                                  public ::testing::WithParamInterface<CrossCheckExample> {};
+
+TEST_P(CrossCheckExampleInWindow, IsWhatTheComparisonGives)
+{
+    const QStringList& cells = GetParam().cells;
+    Enter(cells.mid(1, 5), cells[6]);
+    testing_support::BoxCatcher boxes;
+    ClickCalculate();
+    EXPECT_TRUE(boxes.Texts().empty());
+    ASSERT_NE(form->LastCrossCheck(), nullptr);
+    const auto cross = calc::CrossCheckCells(form->LastCrossCheck()->result);
+    EXPECT_EQ((std::vector<std::string>{Result("StaticText1"), Result("StaticText3"), cross[0], cross[1], cross[2], cross[3]}),
+              (std::vector<std::string>{cells[7].toStdString(), cells[8].toStdString(), cells[9].toStdString(),
+                                        cells[10].toStdString(), cells[11].toStdString(), cells[12].toStdString()}));
+    const bool warned = form->findChild<QWidget*>(QStringLiteral("CrossCheckWarning"))->isVisible();
+    EXPECT_EQ(warned, cells[12].toDouble() < 0.9);
+}
+
+INSTANTIATE_TEST_SUITE_P(MethodDocument, CrossCheckExampleInWindow, ::testing::ValuesIn(CrossCheckExamples()),
+                         [](const ::testing::TestParamInfo<CrossCheckExample>& info) {
                              return "Row" + std::to_string(info.index + 1);
                          });
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <algorithm>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
@@ -126,13 +127,15 @@ TEST_F(BatchFiles, CalculatesEachRowAsOneClickWithTheTagFirst)
                                                + "0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,2,V-4\n");
     ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_,
-              "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,Po,W,Ar,A,d,error,math_errors\n"
-              "V-1,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,,443.2369,62.8319,53.1373,8.2254,,\n"
+              "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,Po,W,Ar,A,d,error,math_errors,"
+              "W_api,A_api,orifice,A_ratio,check\n"
+              "V-1,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,,443.2369,62.8319,53.1373,8.2254,,,"
+              "264.2844,20.8484,D,2.549,\n"
               "V-2,保温设备,半球封头卧式压力容器,全启式安全阀,介质为水蒸气,100,400,2,10,1.0,,29,1,20,1.4,,"
-              "443.2369,62.8319,42.5157,7.3575,,\n"
-              "V-3,0,0,0,0,100,abc,2,10,1.0,0.65,29,1,20,1.4,,,,,,'abc' is not a valid floating point value.,\n"
+              "443.2369,62.8319,42.5157,7.3575,,,264.2844,33.7691,D,1.259,\n"
+              "V-3,0,0,0,0,100,abc,2,10,1.0,0.65,29,1,20,1.4,,,,,,'abc' is not a valid floating point value.,,,,,,\n"
               "V-4,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,2,443.2369,62.8319,NAN,INF,,"
-              "pow: DOMAIN error; pow: DOMAIN error; pow: OVERFLOW error\n");
+              "pow: DOMAIN error; pow: DOMAIN error; pow: OVERFLOW error,,,,,API 对照不适用：泄放压力 P1 不高于背压 P2。\n");
     EXPECT_EQ(stderr_, "");  // no progress when the error stream is no terminal
 }
 
@@ -142,7 +145,8 @@ TEST_F(BatchFiles, ColumnsLeftOutOrCutShortKeepTheStartValues)
     // is the wetted area (0 without a vessel type), then Z (empty) fails.
     const std::string in = Write("in.csv", "q,Z\n400\n");
     ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
-    EXPECT_EQ(stdout_, "q,Z,W,Ar,A,d,error,math_errors\n400,,,0.0000,,,'' is not a valid floating point value.,\n");
+    EXPECT_EQ(stdout_, "q,Z,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,A_ratio,check\n"
+                       "400,,,0.0000,,,'' is not a valid floating point value.,,,,,,\n");
 }
 
 TEST_F(BatchFiles, ACaseFileIsOneRowWithEveryKey)
@@ -158,10 +162,49 @@ TEST_F(BatchFiles, ACaseFileIsOneRowWithEveryKey)
     ASSERT_EQ(Run({Path("v9.svcase"), table}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_,
               "tag,project,note,insulation,vessel,wall_factor,opening,medium,t,lambda,delta,q,Do,L,h,Po,Pw,K,M,Z,T,k,"
-              "phi,hv,rho,W,Ar,A,d,error,math_errors\n"
+              "phi,hv,rho,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,A_ratio,check\n"
               "V-9,,,保温设备,半球封头卧式压力容器,,全启式安全阀,介质为气体,100,0.046,0.04,400,2,10,,,1.0,0.65,29,1,20,1.4,"
-              ",,,443.2369,62.8319,53.1373,8.2254,,\n"
-              "V-10,,,,,,,,,,,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,\n");
+              ",,,443.2369,62.8319,53.1373,8.2254,,,264.2844,20.8484,D,2.549,\n"
+              "V-10,,,,,,,,,,,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,,,,,,\n");
+}
+
+TEST_F(BatchFiles, TheCrossCheckColumnsTakeTheDrainageOptionOfEachRow)
+{
+    // A bare vessel with intact insulation (this program's W is 1/3.6 of API's), the same with the
+    // drainage credit, and with no correction factor chosen.
+    const std::string in = Write("in.csv", "tag,insulation,vessel,wall_factor,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,"
+                                           "drainage_credit\n"
+                                           "A,1,0,3,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,\n"
+                                           "B,1,0,3,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,1\n"
+                                           "C,1,0,,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,0\n");
+    ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
+    const Records records = ReadAll(stdout_);
+    ASSERT_EQ(records.size(), 4U);
+    const auto cross = [&](std::size_t row) { return std::vector<std::string>(records[row].end() - 5, records[row].end()); };
+    EXPECT_EQ(cross(1)[0], "264.2844");
+    EXPECT_EQ(cross(1)[3], "0.425");
+    EXPECT_EQ(cross(1)[4].rfind("本程序的喷嘴面积 A 只有 API 520/521 所需有效面积 A_api 的 42%（A/A_api = 0.425），偏小 58%。", 0), 0U)
+        << cross(1)[4];
+    EXPECT_EQ(cross(2)[0], "161.0308");  // 264.2844 × 43,200/70,900
+    EXPECT_EQ(cross(2)[3], "0.697");
+    EXPECT_EQ(cross(3), (std::vector<std::string>{"", "", "", "", "API 对照不适用：未选择容器外壁纠正系数。"}));
+    // The described results do not depend on the option.
+    EXPECT_EQ(std::vector<std::string>(records[1].end() - 11, records[1].end() - 5),
+              std::vector<std::string>(records[2].end() - 11, records[2].end() - 5));
+}
+
+TEST_F(BatchFiles, ACaseFileSettingTheDrainageOptionAddsItsColumn)
+{
+    cases::Case c;
+    c.tag = "V-8";
+    c.drainageCredit = true;
+    cases::WriteCaseFile(QString::fromStdString(Path("v8.svcase")), c);
+    ASSERT_EQ(Run({Path("v8.svcase")}), cases::kBatchDone) << stderr_;
+    const Records records = ReadAll(stdout_);
+    ASSERT_EQ(records.size(), 2U);
+    const auto column = std::find(records[0].begin(), records[0].end(), "drainage_credit") - records[0].begin();
+    ASSERT_LT(static_cast<std::size_t>(column), records[0].size());
+    EXPECT_EQ(records[1][column], "1");
 }
 
 TEST_F(BatchFiles, TheOutputFileStartsWithAByteOrderMarkAndHoldsTheTable)
@@ -202,11 +245,14 @@ INSTANTIATE_TEST_SUITE_P(
         InputProblemRow{"Empty", "empty.csv", "", ":1: 没有表头行（第一行应为列名，例如 tag,insulation,vessel,…）"},
         InputProblemRow{"UnknownColumn", "unknown.csv", "tag,Pw,pressure\n",
                         ":1:3: 未知的列“pressure”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
-                        "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho）"},
+                        "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho, "
+                        "drainage_credit）"},
         InputProblemRow{"RepeatedColumn", "twice.csv", "Pw,q,Pw\n", ":1:3: 列“Pw”重复"},
         InputProblemRow{"MoreCellsThanHeader", "wide.csv", "tag,Pw\nV-1,1.0\nV-2,1.0,3\n", ":3:3: 这一行的单元格比表头多"},
         InputProblemRow{"NotAnItem", "item.csv", "tag,medium\nV-1,0\nV-2,gas\n",
                         ":3:2: “medium”的值“gas”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）"},
+        InputProblemRow{"DrainageCreditNotZeroOrOne", "credit.csv", "tag,drainage_credit\nV-1,1\nV-2,yes\n",
+                        ":3:2: “drainage_credit”的值“yes”应为 0 或 1（空为 0）"},
         InputProblemRow{"IndexBeyondList", "index.csv", "vessel\n3\n", ":2:1: “vessel”的值“3”不是列表中的项（半球封头卧式压力容器、椭圆封头卧式压力容器、立式压力容器，或序号 0–2）"},
         InputProblemRow{"QuoteInsideCell", "quote.csv", "tag,Pw\nV\"1,1.0\n",
                         ":2:1: 引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）"},
@@ -230,8 +276,9 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     ASSERT_EQ(cases::RunBatch(options, out.get(), err.get()), cases::kBatchDone) << err.Text();
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
-    const std::vector<std::string> results(records[1].end() - 6, records[1].end());
-    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "53.1373", "8.2254", "", ""}));
+    const std::vector<std::string> results(records[1].end() - 11, records[1].end());
+    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "53.1373", "8.2254", "", "", "264.2844",
+                                                 "20.8484", "D", "2.549", ""}));
 }
 
 }  // namespace

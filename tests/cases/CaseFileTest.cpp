@@ -86,6 +86,19 @@ TEST(CaseFile, IsWrittenOneKeyPerLineInTheKeysOrder)
     EXPECT_EQ(cases::CaseToJson(c).toStdString(), expected);
 }
 
+TEST(CaseFile, TheDrainageOptionIsWrittenOnlyWhenSetAndReadBack)
+{
+    Case c = EveryKey();
+    EXPECT_EQ(cases::CaseToJson(c).indexOf("drainage_credit"), -1);
+    c.drainageCredit = true;
+    const QByteArray json = cases::CaseToJson(c);
+    EXPECT_NE(json.indexOf("  \"note\": \"第一行\\n第二行\\t制表符\",\n  \"drainage_credit\": true,\n  \"selections\""), -1)
+        << json.toStdString();
+    EXPECT_EQ(cases::ParseCase(json), c);
+    EXPECT_FALSE(Parse(R"(, "drainage_credit": false)").drainageCredit);
+    EXPECT_FALSE(Parse(R"(, "drainage_credit": null)").drainageCredit);
+}
+
 TEST(CaseFile, KeysLeftOutTakeTheWindowsStartValues)
 {
     const Case c = Parse("");
@@ -167,6 +180,8 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemRow{"NoVersion", R"({"format": "safety-valve-case"})", Kind::BadVersion, "version"},
         ProblemRow{"FieldAsNumber", kFields + R"({"t": 100}})", Kind::WrongType, "“t”的值应为文本"},
         ProblemRow{"NoteAsArray", kHead + R"(, "note": ["a"]})", Kind::WrongType, "“note”的值应为文本"},
+        ProblemRow{"DrainageCreditAsNumber", kHead + R"(, "drainage_credit": 1})", Kind::WrongType,
+                   "“drainage_credit”的值应为 true 或 false"},
         ProblemRow{"FieldsAsText", kHead + R"(, "fields": "100"})", Kind::WrongType, "“fields”的值应为对象"},
         ProblemRow{"SelectionAsBool", kSelections + R"({"medium": true}})", Kind::WrongType, "“medium”的值应为"},
         ProblemRow{"IndexBeyondList", kSelections + R"({"medium": 3}})", Kind::IndexOutOfRange, "“medium”的序号 3 超出范围（0–2）"},

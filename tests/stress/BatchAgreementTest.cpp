@@ -1,6 +1,7 @@
 // One calculation, two front ends: a few thousand seeded random cases (good numbers, malformed
 // texts, extremes) run through the real window, one click each, and through the batch, CSV in
-// and CSV out. Every result text, the error box's text and the math library's boxes must agree.
+// and CSV out. Every result text, the error box's text, the math library's boxes and the API
+// cross-check's cells must agree.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "calc/CrossCheckText.h"
 #include "cases/Batch.h"
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
+#include "form/CrossCheckDialog.h"
 #include "tests/support/BoxCatcher.h"
 #include "tests/support/WindowFixture.h"
 
@@ -45,7 +48,8 @@ cases::Case RandomCase(std::mt19937& random)
     return c;
 }
 
-// What one click shows: the four result texts, the error box, the math boxes joined by "; ".
+// What one click shows: the four result texts, the error box, the math boxes joined by "; ",
+// then the cross-check's five cells (empty when the calculation stopped).
 std::vector<std::string> ClickInWindow(TFrm1& form, const cases::Case& c)
 {
     form.ApplyCase(c);
@@ -63,6 +67,10 @@ std::vector<std::string> ClickInWindow(TFrm1& form, const cases::Case& c)
     }
     shown.push_back(error);
     shown.push_back(math);
+    std::array<std::string, 5> cross{};
+    if (form.LastCrossCheck() != nullptr)
+        cross = calc::CrossCheckCells(form.LastCrossCheck()->result);
+    shown.insert(shown.end(), cross.begin(), cross.end());
     return shown;
 }
 
@@ -120,15 +128,18 @@ TEST_F(BatchAgreement, EveryTextOfThousandsOfRandomCases)
     cases::CsvReader reader(file);
     std::vector<std::string> row;
     ASSERT_TRUE(reader.Next(row));  // the header
-    int withError = 0, withMath = 0;
+    int withError = 0, withMath = 0, withRatio = 0, shortfalls = 0, notApplicable = 0;
     for (int n = 0; n < kCases; ++n) {
         ASSERT_TRUE(reader.Next(row)) << "row " << n;
-        const std::vector<std::string> batch(row.end() - 6, row.end());
+        const std::vector<std::string> batch(row.end() - 11, row.end());
         const std::vector<std::string> window = ClickInWindow(*form, all[n]);
         ASSERT_EQ(window, batch) << "case " << n << ": "
                                  << cases::CaseToJson(all[n]).toStdString();
         withError += !batch[4].empty();
         withMath += !batch[5].empty();
+        withRatio += !batch[9].empty();
+        shortfalls += batch[10].rfind("本程序的喷嘴面积 A 只有", 0) == 0;
+        notApplicable += batch[10].rfind("API 对照不适用", 0) == 0;
     }
     EXPECT_FALSE(reader.Next(row));
     std::fclose(file);
@@ -136,7 +147,12 @@ TEST_F(BatchAgreement, EveryTextOfThousandsOfRandomCases)
     EXPECT_GT(withError, kCases / 10);
     EXPECT_GT(withMath, 10);
     EXPECT_GT(kCases - withError, kCases / 10);
-    std::printf("%d cases: %d with an error box, %d with math-library boxes\n", kCases, withError, withMath);
+    EXPECT_GT(withRatio, kCases / 20);
+    EXPECT_GT(shortfalls, 10);
+    EXPECT_GT(notApplicable, 10);
+    std::printf("%d cases: %d with an error box, %d with math-library boxes; cross-check: %d with a ratio, "
+                "%d short, %d not applicable\n",
+                kCases, withError, withMath, withRatio, shortfalls, notApplicable);
 }
 
 }  // namespace

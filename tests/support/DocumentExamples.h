@@ -97,24 +97,30 @@ inline const std::map<QString, std::string> kFieldOfSymbol{
 
 class WorkedExampleWindow : public WindowFixture {
 protected:
-    // Chooses, types and clicks as the row says, then compares results and boxes.
-    void Check(const WorkedExample& row) const
+    // Chooses the row's selections (captions, or kNoEntry) and types its inputs.
+    void Enter(const QStringList& selections, const QString& inputs) const
     {
         for (int i = 0; i < 5; ++i) {
-            if (row.selections[i] == kNoEntry)
+            if (selections[i] == kNoEntry)
                 continue;
             QComboBox* combo = Combo("ComboBoxEx" + std::to_string(i + 1));
-            const int index = combo->findText(row.selections[i]);
-            ASSERT_GE(index, 0) << "no item " << row.selections[i].toStdString();
+            const int index = combo->findText(selections[i]);
+            ASSERT_GE(index, 0) << "no item " << selections[i].toStdString();
             combo->setCurrentIndex(index);
         }
-        for (const QString& assignment : row.inputs.split(u';', Qt::SkipEmptyParts)) {
+        for (const QString& assignment : inputs.split(u';', Qt::SkipEmptyParts)) {
             const QStringList parts = assignment.trimmed().split(u'=');
             ASSERT_EQ(parts.size(), 2) << assignment.toStdString();
             const auto field = kFieldOfSymbol.find(parts[0]);
             ASSERT_NE(field, kFieldOfSymbol.end()) << "unknown symbol " << parts[0].toStdString();
             Type(field->second, parts[1].toStdString());
         }
+    }
+
+    // Chooses, types and clicks as the row says, then compares results and boxes.
+    void Check(const WorkedExample& row) const
+    {
+        Enter(row.selections, row.inputs);
         BoxCatcher boxes;
         ClickCalculate();
         std::vector<std::string> expected;

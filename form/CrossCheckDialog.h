@@ -1,0 +1,45 @@
+// "对照计算": this program's results beside the API 521 / 520 / 526 figures of the same case, the
+// ratio and its two parts, the known causes of a shortfall, the assumptions, and the drainage
+// option of the case.
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <array>
+
+#include "calc/CrossCheckForm.h"
+
+class QCheckBox;
+class QLabel;
+
+namespace form {
+
+// What the comparison shows: the gathered case, its result, and the four result texts as shown.
+struct CrossCheckView {
+    calc::CrossCheckCase crossCase;
+    calc::CrossCheckResult result;
+    std::array<QString, 4> shown;  // W, Ar, A, d
+    bool drainageCredit = false;
+};
+
+// The comparison as one HTML page: the side-by-side table, the ratio, the shortfall or the
+// limitation, the API steps and the assumptions.
+QString CrossCheckHtml(const CrossCheckView& view);
+
+class CrossCheckDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CrossCheckDialog(QWidget* parent);
+    void SetView(const CrossCheckView& view);
+
+signals:
+    // The user ticked or cleared "有充分的排液和消防措施".
+    void drainageCreditChanged(bool credit);
+
+private:
+    QLabel* page_;
+    QCheckBox* drainage_;
+};
+
+}  // namespace form

@@ -1,0 +1,45 @@
+// The cross-check's warning label.
+#include "form/CrossCheckWarning.h"
+
+#include <QMouseEvent>
+
+namespace form {
+
+namespace {
+
+// The free corner of the client area: below the results group (which ends at y 553), left of
+// "计算结果仅供参考" (x 168) and the button, above the bottom edge (596). Two lines of 11-pixel text.
+constexpr QRect kPlace(8, 557, 156, 36);
+
+}  // namespace
+
+CrossCheckWarning::CrossCheckWarning(QWidget* parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("CrossCheckWarning"));
+    setAccessibleName(QStringLiteral("API 对照警告"));
+    setGeometry(kPlace);
+    setWordWrap(true);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    // Amber: dark amber text on a light amber field with an amber edge, readable on any palette.
+    setStyleSheet(QStringLiteral("QLabel { color: #7a4a00; background: #fff3cd; border: 1px solid #e0a800;"
+                                 " padding: 1px 3px; }"));
+    hide();
+}
+
+void CrossCheckWarning::Show(const QString& text, const QString& detail)
+{
+    setText(text);
+    setToolTip(detail);
+    setVisible(!text.isEmpty());
+}
+
+void CrossCheckWarning::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(event);
+}
+
+}  // namespace form

@@ -1,0 +1,78 @@
+// The API cross-check in the main form: worked out after every calculation that completes, a
+// warning in the free corner when the nozzle area falls short, and "对照计算…" with both methods
+// side by side and the case's drainage option.
+#include <QAction>
+#include <QLabel>
+
+#include "calc/CrossCheckText.h"
+#include "form/CrossCheckDialog.h"
+#include "form/CrossCheckWarning.h"
+#include "form/Form1.h"
+#include "form/HandlerBoundary.h"
+
+void TFrm1::CreateCrossCheck()
+{
+    crossWarning_ = new form::CrossCheckWarning(clientArea_);
+    connect(crossWarning_, &form::CrossCheckWarning::clicked, this,
+            [this] { form::RunHandler([this] { ShowCrossCheck(); }); });
+    crossCheckAction_ = new QAction(QStringLiteral("对照计算…"), this);
+    crossCheckAction_->setEnabled(false);
+    addAction(crossCheckAction_);
+    connect(crossCheckAction_, &QAction::triggered, this, [this] { form::RunHandler([this] { ShowCrossCheck(); }); });
+}
+
+void TFrm1::ClearCrossCheck()
+{
+    lastCrossCheck_.reset();
+    crossCheckAction_->setEnabled(false);
+    crossWarning_->Show({}, {});
+}
+
+void TFrm1::UpdateCrossCheck(const calc::CalculationValues& values)
+{
+    auto view = std::make_unique<form::CrossCheckView>();
+    view->crossCase = calc::CrossCheckCaseOfForm(values);
+    int i = 0;
+    for (const char* field : {"StaticText1", "StaticText2", "StaticText3", "StaticText4"})
+        view->shown[i++] = results_.at(field)->text();
+    lastCrossCheck_ = std::move(view);
+    crossCheckAction_->setEnabled(true);
+    RefreshCrossCheck();
+}
+
+// Runs the comparison with the case's drainage option and shows its warning (or none).
+void TFrm1::RefreshCrossCheck()
+{
+    if (!lastCrossCheck_)
+        return;
+    form::CrossCheckView& view = *lastCrossCheck_;
+    view.drainageCredit = caseInfo_.drainageCredit;
+    view.result = calc::CrossCheckOf(view.crossCase, view.drainageCredit);
+    const std::string warning = calc::CrossCheckWarning(view.result);
+    crossWarning_->Show(QString::fromStdString(warning),
+                        QString::fromStdString(calc::CrossCheckShortfall(view.result)) +
+                            QStringLiteral("\n（单击查看对照计算）"));
+    if (crossDialog_ != nullptr)
+        crossDialog_->SetView(view);
+}
+
+void TFrm1::SetDrainageCredit(bool credit)
+{
+    caseInfo_.drainageCredit = credit;
+    UpdateCaption();
+    RefreshCrossCheck();
+}
+
+void TFrm1::ShowCrossCheck()
+{
+    if (!lastCrossCheck_ || crossDialog_ != nullptr)
+        return;
+    form::CrossCheckDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("CrossCheckDialog"));
+    crossDialog_ = &dialog;
+    dialog.SetView(*lastCrossCheck_);
+    connect(&dialog, &form::CrossCheckDialog::drainageCreditChanged, this,
+            [this](bool credit) { form::RunHandler([&] { SetDrainageCredit(credit); }); });
+    dialog.exec();
+    crossDialog_ = nullptr;
+}
