@@ -49,7 +49,8 @@ void TFrm1::RefreshCrossCheck()
     view.drainageCredit = caseInfo_.drainageCredit;
     view.result = calc::CrossCheckOf(view.crossCase, view.drainageCredit);
     const std::string warning = calc::CrossCheckWarning(view.result);
-    crossWarning_->Show(QString::fromStdString(warning),
+    // Two lines in the corner: the method, then the shortfall.
+    crossWarning_->Show(QString::fromStdString(warning).replace(QStringLiteral("："), QStringLiteral("：\n")),
                         QString::fromStdString(calc::CrossCheckShortfall(view.result)) +
                             QStringLiteral("\n（单击查看对照计算）"));
     if (crossDialog_ != nullptr)

@@ -109,7 +109,7 @@ TEST_F(CrossCheckWindow, AShortfallShowsAnAmberWarningThatMovesAndCoversNothing)
     // The described results, exactly as always (4.2e-6·λ·(904.4 − t)/δ = 3.8855e-3).
     EXPECT_EQ(ShownResults(), (std::vector<std::string>{"73.8596", "62.8319", "8.8546", "3.3577"}));
     ASSERT_TRUE(Warning()->isVisible());
-    EXPECT_EQ(WarningLabel()->text().toStdString(), "对照 API 520/521：喷嘴面积偏小 58%");
+    EXPECT_EQ(WarningLabel()->text().toStdString(), "对照 API 520/521：\n喷嘴面积偏小 58%");
     EXPECT_NE(WarningLabel()->toolTip().toStdString().find("4.2×10⁻⁶"), std::string::npos);
     EXPECT_EQ(DescribedControls(), before);
     // Inside the client area, overlapping no other control.
@@ -146,7 +146,7 @@ TEST_F(CrossCheckWindow, TheDrainageOptionChangesTheComparisonAndIsKeptWithTheCa
                });
     EXPECT_TRUE(form->CurrentCase().drainageCredit);
     // With the credit the API heat input is 43,200/70,900 of what it was: A/A_api 0.425 → 0.697.
-    EXPECT_EQ(WarningLabel()->text().toStdString(), "对照 API 520/521：喷嘴面积偏小 30%");
+    EXPECT_EQ(WarningLabel()->text().toStdString(), "对照 API 520/521：\n喷嘴面积偏小 30%");
     EXPECT_EQ(::testing::PrintToString(ShownResults()), results);  // the described results stay
 }
 
