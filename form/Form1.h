@@ -131,6 +131,7 @@ private:
     void CreateCaseActions();
     void UpdateCaption();
     bool MayDiscardChanges();
+    bool MayReplace(const QString& path);
     QString ChooseFile(bool forSaving, const QString& suggested);
     void CreateSheetActions();
     void CreateHelpActions();
