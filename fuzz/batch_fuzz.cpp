@@ -11,6 +11,7 @@
 
 #include "cases/Batch.h"
 #include "runtime/FloatEnv.h"
+#include "tests/support/MemoryStream.h"
 
 namespace {
 
@@ -30,34 +31,20 @@ std::FILE* FileWith(const std::string& bytes)
     return file;
 }
 
-std::string TextOf(std::FILE* file)
-{
-    std::fflush(file);
-    std::rewind(file);
-    std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        text.append(buffer, n);
-    std::fclose(file);
-    return text;
-}
-
 // Runs the batch on the bytes as standard input; the status, the output and the error stream.
 int Run(const std::string& input, std::string& out, std::string& err)
 {
     std::FILE* in = FileWith(input);
-    std::FILE* outFile = std::tmpfile();
-    std::FILE* errFile = std::tmpfile();
-    if (outFile == nullptr || errFile == nullptr)
+    const testing_support::MemoryStream outStream, errStream;
+    if (outStream.get() == nullptr || errStream.get() == nullptr)
         Fail("no temporary file");
     cases::BatchOptions options;
     options.inputs = {"-"};
     options.standardInput = in;
-    const int status = cases::RunBatch(options, outFile, errFile);
+    const int status = cases::RunBatch(options, outStream.get(), errStream.get());
     std::fclose(in);
-    out = TextOf(outFile);
-    err = TextOf(errFile);
+    out = outStream.Text();
+    err = errStream.Text();
     return status;
 }
 
