@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <vector>
@@ -34,14 +35,20 @@ constexpr int kUnknownKeysNamed = 10;
 template <typename Allowed>
 void RefuseUnknownKeys(const QJsonObject& object, const Allowed& allowed, const std::string& where)
 {
+    qsizetype known = 0;
+    for (const auto& key : allowed)
+        known += object.contains(QLatin1String(key)) ? 1 : 0;
+    const qsizetype count = object.size() - known;
     std::string unknown;
-    qsizetype count = 0;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
+    qsizetype named = 0;
+    for (auto it = object.begin(); it != object.end() && named < std::min<qsizetype>(count, kUnknownKeysNamed); ++it) {
+        bool isKnown = false;
         for (const auto& key : allowed)
-            known = known || it.key() == QLatin1String(key);
-        if (!known && ++count <= kUnknownKeysNamed)
+            isKnown = isKnown || it.key() == QLatin1String(key);
+        if (!isKnown) {
             unknown += (unknown.empty() ? "" : "、") + Quoted(it.key());
+            ++named;
+        }
     }
     if (count > kUnknownKeysNamed)
         unknown += "…，另有 " + QLocale(QLocale::English).toString(count - kUnknownKeysNamed).toStdString() + " 个";
