@@ -2,6 +2,7 @@
 #include "cases/CsvTable.h"
 
 #include <csv.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -211,9 +212,14 @@ void CsvReader::DetectFormat()
 
 bool CsvReader::RestIsUtf8()
 {
+    // Only a regular file has an end to read to and a place to come back to (a device such as
+    // /dev/zero may seek, and never ends).
+    struct stat st {};
+    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;  // the start decides
     const off_t here = ftello(file_);
-    if (here < 0 || fseeko(file_, here, SEEK_SET) != 0)
-        return true;  // not seekable: the start decides
+    if (here < 0)
+        return true;
     // What the start left open (a cut UTF-8 sequence), then the rest of the file.
     std::string piece(buffer_.data() + pos_ + WholeUtf8Prefix({buffer_.data() + pos_, end_ - pos_}), buffer_.data() + end_);
     std::vector<char> chunk(kChunkBytes);

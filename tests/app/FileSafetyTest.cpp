@@ -107,6 +107,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "$B --batch plant.csv v.svcase | cmp - got.csv"},
         ShellRow{"InputFromAFifo", "mkfifo in.fifo; cat plant.csv > in.fifo & $B --batch in.fifo -o got.csv; s=$?; wait; exit $s", 0, "",
                  "$B --batch plant.csv | cmp - <(tail -c +4 got.csv)"},
+        // Devices that never end are refused at their first problem, not read for ever.
+        ShellRow{"EndlessDevicesAsInputs", "$B --batch /dev/zero; a=$?; $B --batch /dev/urandom; test $a$? = 11", 0,
+                 "safety-valve-calc: /dev/zero:1:1: 单元格长于 1 MiB\nsafety-valve-calc: /dev/urandom:", ""},
         // Names that are not UTF-8 (GBK names as unzip leaves them) are used as they are.
         ShellRow{"GbkNames", "cp v.svcase $'\\xd6\\xd0.svcase'; $B --batch $'\\xd6\\xd0.svcase' -o $'\\xce\\xc4.csv'", 0, "",
                  "test -f $'\\xce\\xc4.csv' && test $(ls | wc -l) = 4"},
