@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ulimit -f 4; $B --batch big.csv -o out.csv",
                  3, "safety-valve-calc: out.csv: 无法写入（文件过大（超出文件大小限制））\n", "! ls out.csv*"},
         // Devices and FIFOs are written into, never replaced.
-        ShellRow{"OutputOntoADevice", "$B --batch plant.csv -o /dev/null", 0, "", "test -c /dev/null"},
+        // (/dev/zero takes writes as /dev/null does; a test that ran as root with /dev/null could
+        // not tell its own fault from another program's on a shared machine.)
+        ShellRow{"OutputOntoADevice", "$B --batch plant.csv -o /dev/zero", 0, "", "test -c /dev/zero"},
         ShellRow{"OutputOntoAFullDevice", "$B --batch plant.csv -o /dev/full", 3,
                  "safety-valve-calc: /dev/full: 无法写入（磁盘已满）\n", "test -c /dev/full"},
         ShellRow{"OutputIntoAFifo", "mkfifo out.fifo; cat out.fifo > got.csv & $B --batch plant.csv -o out.fifo; s=$?; wait; exit $s", 0, "",
