@@ -377,11 +377,16 @@ public:
                 keys.insert(keys.begin(), "tag");
             }
         outputKeys_ = keys;
+        // Where each output column's value stands among the cells of a case (CellsOfCase gives
+        // them in the order of AllKeys); −1 for none.
         const std::vector<std::string> allKeys = AllKeys();
-        for (const std::string& key : keys)
+        for (const std::string& key : keys) {
+            int at = -1;
             for (std::size_t i = 0; i < allKeys.size(); ++i)
                 if (allKeys[i] == key)
-                    keyOfColumn_.push_back(static_cast<int>(i));
+                    at = static_cast<int>(i);
+            keyOfColumn_.push_back(at);
+        }
 
         Output output(options_.output, out_);
         std::vector<std::string_view> header(keys.begin(), keys.end());
@@ -441,9 +446,13 @@ private:
             used_ = CellsOfCase(c);
         for (std::size_t column = 0; column < cellOfColumn.size(); ++column) {
             const int cell = cellOfColumn[column];
-            row_.push_back(cell >= 0 && static_cast<std::size_t>(cell) < cells.size()
-                               ? std::string_view(cells[cell])
-                               : std::string_view(used_[keyOfColumn_[column]]));
+            const int used = keyOfColumn_[column];
+            if (cell >= 0 && static_cast<std::size_t>(cell) < cells.size())
+                row_.emplace_back(cells[cell]);
+            else if (used >= 0 && static_cast<std::size_t>(used) < used_.size())
+                row_.emplace_back(used_[used]);
+            else
+                row_.emplace_back();
         }
         for (const std::string& text : result.results)
             row_.emplace_back(text);
