@@ -118,6 +118,9 @@ CsvReader::CsvReader(std::FILE* file) : file_(file), parser_(new csv_parser), bu
 {
     csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI);
     csv_set_space_func(parser_, NoBlanks);
+    // libcsv grows a cell's buffer by this much at a time: in small steps a cell near the 1 MiB
+    // limit is copied thousands of times.
+    csv_set_blk_size(parser_, kChunkBytes);
 }
 
 CsvReader::~CsvReader()
