@@ -102,13 +102,14 @@ $(addprefix test-,$(PLATFORMS)): test-%: platforms-setup
 	cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2
 
 # Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
-# reader, the result text, the calculate command, the case-file reader and the CSV reader, one
+# reader, the result text, the calculate command, the case-file reader, the CSV reader and the
+# whole batch on standard input, one
 # after another, each for FUZZ_SECONDS on a copy of its seed corpus in $(FUZZ_DIR) (fuzz/corpus/
 # is left as it is) together with the inputs of fuzz/regressions/. A finding is saved in $(FUZZ_DIR)/artifacts/<target>/.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS := 10
-FUZZ_TARGETS := number_reader_fuzz result_text_fuzz calculation_fuzz case_file_fuzz csv_table_fuzz
+FUZZ_TARGETS := number_reader_fuzz result_text_fuzz calculation_fuzz case_file_fuzz csv_table_fuzz batch_fuzz
 
 .PHONY: fuzz fuzz-smoke fuzz-build clean-fuzz
 

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QScreen>
 
+#include "form/MessageBoxes.h"
 #include "runtime/ErrorText.h"
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
@@ -26,7 +27,8 @@ namespace {
 // opening a window hundreds of thousands of pixels tall.
 class ErrorBox : public QMessageBox {
 public:
-    ErrorBox(const QString& title, const QString& text) : QMessageBox(QMessageBox::Critical, title, text, QMessageBox::Ok)
+    ErrorBox(const QString& title, const QString& text)
+        : QMessageBox(QMessageBox::Critical, title, form::BoxText(text), QMessageBox::Ok)
     {
         // Selectable text is laid out as a document, which for a huge text takes many seconds
         // on every resize; a plain label lays it out in a moment.

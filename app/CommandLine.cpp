@@ -1,6 +1,7 @@
 // Parsing the command line and running the commands that need no window.
 #include "app/CommandLine.h"
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,7 +63,7 @@ bool IsHeadless(const std::vector<std::string>& args)
 
 Command Parse(const std::vector<std::string>& args)
 {
-    bool batch = false, help = false, version = false, batchTemplate = false, outputGiven = false;
+    bool batch = false, help = false, version = false, batchTemplate = false, outputGiven = false, chinese = false;
     std::string output;
     std::vector<std::string> positional;
     bool optionsEnded = false;
@@ -76,6 +77,8 @@ Command Parse(const std::vector<std::string>& args)
             batch = true;
         } else if (arg == "--batch-template") {
             batchTemplate = true;
+        } else if (arg == "--chinese") {
+            chinese = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
@@ -107,6 +110,9 @@ Command Parse(const std::vector<std::string>& args)
         if (batch || outputGiven || !positional.empty())
             return Misuse("--batch-template 不与其他参数一起使用");
         c.kind = Command::Kind::BatchTemplate;
+        c.chineseHeader = chinese;
+    } else if (chinese) {
+        return Misuse("--chinese 只用于 --batch-template");
     } else if (batch) {
         if (positional.empty())
             return Misuse("--batch 后面缺少输入文件（CSV 表格或 .svcase 算例文件）");
@@ -131,20 +137,23 @@ std::string Usage()
 {
     return "用法：safety-valve-calc [算例文件.svcase]\n"
            "      safety-valve-calc --batch 输入文件… [--output 结果.csv]\n"
-           "      safety-valve-calc --batch-template\n"
+           "      safety-valve-calc --batch-template [--chinese]\n"
            "      safety-valve-calc --help | --version\n"
            "\n"
            "不带参数时打开计算窗口；给出一个算例文件时打开窗口并载入该算例。\n"
            "\n"
            "  --batch 输入文件…     不打开窗口，逐个计算输入中的算例：CSV 表格（每行一个算例，\n"
            "                        第一行为列名）或 .svcase 算例文件（每个文件一行）；\n"
-           "                        结果为 CSV 表格，写到标准输出\n"
-           "  -o, --output 文件     结果写入该文件（全部写完才出现；输入有误时不产生文件）\n"
+           "                        结果为 CSV 表格，写到标准输出；输入文件为 - 时读标准输入\n"
+           "  -o, --output 文件     结果写入该文件（全部写完才出现；输入有误时不产生文件；\n"
+           "                        不能是输入文件之一；- 为标准输出）\n"
            "      --batch-template  输出表头和一行示例，作为批量计算表格的起点\n"
+           "      --chinese         （与 --batch-template 一起）表头用窗口中的中文标签\n"
            "  -h, --help            显示本帮助\n"
            "      --version         显示版本\n"
            "\n"
-           "退出状态：0 完成（个别行的计算错误写在 error 列）；1 输入文件有误；2 命令行用法错误。\n";
+           "退出状态：0 完成（个别行的计算错误写在 error 列）；1 输入文件有误；2 命令行用法错误\n"
+           "（包括输出文件就是输入文件）；3 无法写入结果。\n";
 }
 
 int RunHeadless(const Command& command)
@@ -157,9 +166,15 @@ int RunHeadless(const Command& command)
         std::fputs(VersionLine().c_str(), stdout);
         return 0;
     case Command::Kind::BatchTemplate:
-        std::fputs(cases::BatchTemplate().c_str(), stdout);
+        std::fputs(cases::BatchTemplate(command.chineseHeader).c_str(), stdout);
         return 0;
     case Command::Kind::Batch: {
+        // Every input stays open from its header to its last row: as many files as allowed.
+        rlimit files{};
+        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+            files.rlim_cur = files.rlim_max;
+            setrlimit(RLIMIT_NOFILE, &files);
+        }
         cases::BatchOptions options = command.batch;
         options.progress = isatty(STDERR_FILENO) != 0;
         return cases::RunBatch(options, stdout, stderr);

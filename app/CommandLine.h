@@ -13,6 +13,7 @@ struct Command {
     enum class Kind { Window, Batch, Help, Version, BatchTemplate, Misuse } kind = Kind::Window;
     std::string caseFile;       // Window: the case to open, or empty
     cases::BatchOptions batch;  // Batch
+    bool chineseHeader = false; // BatchTemplate: the window's captions as the header
     std::string problem;        // Misuse: what is wrong
 };
 

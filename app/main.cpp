@@ -1,6 +1,7 @@
 // Program entry: the floating-point environment, then either the window (with a case file to
 // open, when one is given) or a command that needs no window (--batch, --help, …).
 #include <QCoreApplication>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ std::vector<std::string> ArgumentsAfterProgram(int argc, char** argv)
 int main(int argc, char** argv)
 {
     rt::InitFloatingPointEnvironment();
+    // Beyond a file size limit (ulimit -f) a write fails with its reason instead of the signal
+    // ending the program: the window keeps its unsaved case and shows why the save failed, the
+    // batch says why it could not write its output.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (cli::IsHeadless(ArgumentsAfterProgram(argc, argv))) {
         // No display and no widget: works over SSH. The application object reads the regional
         // settings, so numbers are read with the same decimal separator as in the window.

@@ -2,9 +2,8 @@
 // the headless calculator.
 #include "cases/Batch.h"
 
-#include <QSaveFile>
 #include <QString>
-#include <cerrno>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -13,7 +12,10 @@
 #include "calc/CrossCheckText.h"
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
+#include "cases/FileAccess.h"
+#include "cases/HeaderAliases.h"
 #include "cases/HeadlessForm.h"
+#include "cases/SystemText.h"
 
 namespace cases {
 
@@ -23,10 +25,20 @@ namespace {
 struct InputError {
     std::string message;
 };
+// A problem with the output, naming it; and a command that cannot be run as given.
+struct OutputError {
+    std::string message;
+};
+struct UsageError {
+    std::string message;
+};
+
+// How a path is named in a message.
+std::string Shown(const std::string& path) { return IsStandardStream(path) ? "<标准输入>" : path; }
 
 [[noreturn]] void Refuse(const std::string& file, long line, int column, const std::string& problem)
 {
-    std::string where = file;
+    std::string where = Shown(file);
     if (line > 0)
         where += ":" + std::to_string(line);
     if (line > 0 && column > 0)
@@ -34,17 +46,33 @@ struct InputError {
     throw InputError{where + ": " + problem};
 }
 
+// By its suffix, in any case (a file copied from Windows may be "V-101.SVCASE").
 bool IsCaseFile(const std::string& path)
 {
     const std::string suffix = std::string(".") + kCaseFileSuffix;
-    return path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (path.size() < suffix.size())
+        return false;
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - suffix.size() + i])) != suffix[i])
+            return false;
+    return true;
 }
 
 // Where a column's value goes in a case.
 struct Column {
-    enum class Kind { Info, Selection, Field, DrainageCredit } kind;
+    enum class Kind { Info, Selection, Field, DrainageCredit, Result } kind;
     int index;  // into kInfoKeys, kSelections or kFields
 };
+
+// A result column of an earlier run: the output table read again as an input, its results
+// computed afresh.
+bool IsResultColumn(std::string_view key)
+{
+    for (const char* column : kResultColumns)
+        if (key == column)
+            return true;
+    return false;
+}
 
 std::optional<Column> ColumnOfKey(std::string_view key)
 {
@@ -70,7 +98,16 @@ std::vector<std::string> AllKeys()
     return keys;
 }
 
-// The keys of a case file's row: every key, and the cross-check's option when the case sets it.
+// The keys of CellsOfCase's cells, in their order: every key, then the cross-check's option.
+std::vector<std::string> KeysOfCells()
+{
+    std::vector<std::string> keys = AllKeys();
+    keys.emplace_back(kDrainageCreditKey);
+    return keys;
+}
+
+// The columns a case file brings into the output: every key, and the cross-check's option only
+// when the case sets it.
 std::vector<std::string> CaseFileKeys(const Case& c)
 {
     std::vector<std::string> keys = AllKeys();
@@ -87,24 +124,19 @@ std::string KnownColumns()
     return list + ", " + kDrainageCreditKey;
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File OpenInput(const std::string& path)
-{
-    File file(std::fopen(path.c_str(), "rb"));
-    if (!file)
-        Refuse(path, 0, 0, std::string("无法读取（") + std::strerror(errno) + "）");
-    return file;
-}
-
-// A CSV table's header: its keys, checked, each with where it goes.
+// A CSV table's header: its keys (a caption replaced by its key), checked, each with where it goes.
 struct Header {
     std::vector<std::string> keys;
     std::vector<Column> columns;
 };
+
+// What the unknown column's text suggests beyond the list of keys.
+std::string AdviceForUnknown(const std::string& key)
+{
+    if (key.find(';') != std::string::npos || key.find('\t') != std::string::npos)
+        return "；表格的各列应用逗号（或全表统一用分号、制表符）分隔";
+    return "";
+}
 
 Header ReadHeader(CsvReader& reader, const std::string& path)
 {
@@ -118,14 +150,18 @@ Header ReadHeader(CsvReader& reader, const std::string& path)
     if (!found)
         Refuse(path, 1, 0, "没有表头行（第一行应为列名，例如 tag,insulation,vessel,…）");
     for (std::size_t i = 0; i < header.keys.size(); ++i) {
-        const std::string& key = header.keys[i];
-        const auto column = ColumnOfKey(key);
+        std::string& key = header.keys[i];
+        if (!ColumnOfKey(key) && !IsResultColumn(key))
+            if (const auto known = KeyOfCaption(key))
+                key = *known;
+        const auto column = IsResultColumn(key) ? Column{Column::Kind::Result, 0} : ColumnOfKey(key);
         if (!column)
             Refuse(path, reader.Line(), static_cast<int>(i) + 1,
-                   "未知的列“" + key + "”（列名区分大小写，可用的列：" + KnownColumns() + "）");
+                   "未知的列“" + Printable(key) + "”（列名区分大小写，可用的列：" + KnownColumns()
+                       + "，或窗口中的中文标签" + AdviceForUnknown(key) + "）");
         for (std::size_t j = 0; j < i; ++j)
             if (header.keys[j] == key)
-                Refuse(path, reader.Line(), static_cast<int>(i) + 1, "列“" + key + "”重复");
+                Refuse(path, reader.Line(), static_cast<int>(i) + 1, "列“" + Printable(key) + "”重复");
         header.columns.push_back(*column);
     }
     return header;
@@ -161,12 +197,14 @@ Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, c
                        "“" + std::string(kDrainageCreditKey) + "”的值“" + cell + "”应为 0 或 1（空为 0）");
             c.drainageCredit = cell == "1";
             break;
+        case Column::Kind::Result:
+            break;
         }
     }
     return c;
 }
 
-// The cells of a case file's row, by key.
+// The cells of a case's row, in the order of KeysOfCells(): the values the calculation uses.
 std::vector<std::string> CellsOfCase(const Case& c)
 {
     const Case r = c.Resolved();
@@ -175,52 +213,55 @@ std::vector<std::string> CellsOfCase(const Case& c)
         cells.emplace_back(r.Selection(i) < 0 ? "" : kSelections[i].items[r.Selection(i)]);
     for (int i = 0; i < kFieldCount; ++i)
         cells.push_back(r.Field(i));
-    if (r.drainageCredit)
-        cells.emplace_back("1");
+    cells.emplace_back(r.drainageCredit ? "1" : "0");
     return cells;
 }
 
 // The output: to standard output as it goes, or to a file that exists only once all is written.
 class Output {
 public:
-    Output(const std::string& path, std::FILE* out) : out_(out)
+    Output(const std::string& path, std::FILE* out) : path_(path)
     {
-        if (path.empty())
-            return;
-        file_ = std::make_unique<QSaveFile>(QString::fromLocal8Bit(path));
-        if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            Refuse(path, 0, 0, "无法写入（" + file_->errorString().toStdString() + "）");
+        try {
+            file_ = std::make_unique<OutputFile>(path, out);
+        } catch (const FileError& error) {
+            Fail(error);
+        }
         // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
-        buffer_ = "\xEF\xBB\xBF";
-        path_ = path;
+        if (!path.empty() && !IsStandardStream(path))
+            buffer_ = "\xEF\xBB\xBF";
     }
 
     std::string& Buffer() { return buffer_; }
 
     void Flush()
     {
-        if (buffer_.empty())
-            return;
-        const bool ok = file_ ? WriteFully(*file_, buffer_.data(), static_cast<qint64>(buffer_.size()))
-                              : std::fwrite(buffer_.data(), 1, buffer_.size(), out_) == buffer_.size();
+        try {
+            file_->Write(buffer_.data(), buffer_.size());
+        } catch (const FileError& error) {
+            Fail(error);
+        }
         buffer_.clear();
-        if (!ok)
-            Refuse(file_ ? path_ : "<standard output>", 0, 0,
-                   "无法写入（" + (file_ ? file_->errorString().toStdString() : std::string(std::strerror(errno))) + "）");
     }
 
     void Commit()
     {
         Flush();
-        if (file_ && !file_->commit())
-            Refuse(path_, 0, 0, "无法写入（" + file_->errorString().toStdString() + "）");
-        if (!file_ && std::fflush(out_) != 0)
-            Refuse("<standard output>", 0, 0, std::string("无法写入（") + std::strerror(errno) + "）");
+        try {
+            file_->Commit();
+        } catch (const FileError& error) {
+            Fail(error);
+        }
     }
 
 private:
-    std::FILE* out_;
-    std::unique_ptr<QSaveFile> file_;  // discarded unless committed
+    [[noreturn]] void Fail(const FileError& error) const
+    {
+        const std::string name = path_.empty() || IsStandardStream(path_) ? "<标准输出>" : path_;
+        throw OutputError{name + ": 无法写入（" + error.what() + "）"};
+    }
+
+    std::unique_ptr<OutputFile> file_;  // a file is discarded unless committed
     std::string path_;
     std::string buffer_;
 };
@@ -246,7 +287,15 @@ public:
         if (!shown_)
             return;
         Print(Clock::now());
-        std::fputc('\n', err_);
+        EndLine();
+    }
+
+    // Ends the progress line, so that what follows on the error stream starts a line of its own.
+    void EndLine()
+    {
+        if (printed_)
+            std::fputc('\n', err_);
+        printed_ = false;
     }
 
 private:
@@ -256,9 +305,11 @@ private:
         const double seconds = std::chrono::duration<double>(now - start_).count();
         std::fprintf(err_, "\r已计算 %ld 行，每秒 %.0f 行", rows_, seconds > 0 ? static_cast<double>(rows_) / seconds : 0.0);
         std::fflush(err_);
+        printed_ = true;
     }
 
     bool shown_;
+    bool printed_ = false;
     std::FILE* err_;
     long rows_ = 0;
     Clock::time_point start_;
@@ -267,15 +318,46 @@ private:
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
+// One input, opened once and read once: a case file whole, a table's header first and its rows
+// as the output is written (standard input and FIFOs cannot be read twice).
+struct Source {
+    std::string path;
+    std::optional<Case> caseFile;
+    InputStream stream;
+    std::unique_ptr<CsvReader> reader;
+    Header header;
+};
+
+// The output must not be one of the inputs (it would be replaced before or while it is read),
+// whatever the spelling of its name: the same file is the same device and inode.
+void RefuseOutputAmongInputs(const BatchOptions& options)
+{
+    int standardInputs = 0;
+    for (const std::string& path : options.inputs)
+        standardInputs += IsStandardStream(path) ? 1 : 0;
+    if (standardInputs > 1)
+        throw UsageError{"标准输入（-）只能作为一个输入"};
+    if (options.output.empty() || IsStandardStream(options.output))
+        return;
+    const auto output = IdentityOf(options.output);
+    if (!output)
+        return;
+    for (const std::string& path : options.inputs)
+        if (IdentityOf(path) == output)
+            throw UsageError{"输出文件“" + options.output + "”就是输入文件“" + Shown(path)
+                             + "”，结果会覆盖输入；请另选输出文件名"};
+}
+
 class BatchRun {
 public:
     BatchRun(const BatchOptions& options, std::FILE* out, std::FILE* err)
-        : options_(options), out_(out), progress_(options.progress, err)
+        : options_(options), out_(out), err_(err), progress_(options.progress, err)
     {
     }
 
     void Run()
     {
+        RefuseOutputAmongInputs(options_);
         // First every input's columns (and every case file whole), so that the header can be
         // written and a bad input is refused before any row is computed.
         std::vector<std::string> keys;
@@ -285,20 +367,35 @@ public:
                     return;
             keys.push_back(key);
         };
+        std::vector<Source> sources;
         for (const std::string& path : options_.inputs) {
+            Source& source = sources.emplace_back();
+            source.path = path;
             if (IsCaseFile(path)) {
                 try {
-                    caseFiles_.push_back(ReadCaseFile(QString::fromLocal8Bit(path)));
+                    source.caseFile = ParseCase(QByteArray::fromStdString(
+                        ReadFileBytes(path, static_cast<std::size_t>(kMaxCaseFileBytes) + 1)));
+                } catch (const FileError& error) {
+                    Refuse(path, 0, 0, std::string("无法读取（") + error.what() + "）");
                 } catch (const CaseProblem& problem) {
                     Refuse(path, 0, 0, problem.what());
                 }
-                for (const std::string& key : CaseFileKeys(caseFiles_.back()))
+                for (const std::string& key : CaseFileKeys(*source.caseFile))
                     addKey(key);
             } else {
-                File file = OpenInput(path);
-                CsvReader reader(file.get());
-                for (const std::string& key : ReadHeader(reader, path).keys)
-                    addKey(key);
+                try {
+                    source.stream = OpenInput(path, options_.standardInput);
+                } catch (const FileError& error) {
+                    Refuse(path, 0, 0, std::string("无法读取（") + error.what() + "）");
+                }
+                source.reader = std::make_unique<CsvReader>(source.stream.get());
+                source.header = ReadHeader(*source.reader, path);
+                if (source.reader->IsGb18030())
+                    std::fprintf(err_, "safety-valve-calc: %s: 不是 UTF-8 编码，按 GB18030（GBK）编码读取\n",
+                                 Shown(path).c_str());
+                for (std::size_t i = 0; i < source.header.keys.size(); ++i)
+                    if (source.header.columns[i].kind != Column::Kind::Result)
+                        addKey(source.header.keys[i]);
             }
         }
         // The tag first, so that each result row starts with the vessel or valve it belongs to.
@@ -308,36 +405,45 @@ public:
                 keys.insert(keys.begin(), "tag");
             }
         outputKeys_ = keys;
+        // Where each output column's value stands among the cells of a case (CellsOfCase gives
+        // them in the order of KeysOfCells); −1 for none.
+        const std::vector<std::string> allKeys = KeysOfCells();
+        for (const std::string& key : keys) {
+            int at = -1;
+            for (std::size_t i = 0; i < allKeys.size(); ++i)
+                if (allKeys[i] == key)
+                    at = static_cast<int>(i);
+            keyOfColumn_.push_back(at);
+        }
 
         Output output(options_.output, out_);
         std::vector<std::string_view> header(keys.begin(), keys.end());
         for (const char* column : kResultColumns)
             header.emplace_back(column);
-        AppendCsvRecord(output.Buffer(), header);
+        AppendCsvRecord(output.Buffer(), header, true);
 
-        std::size_t caseFile = 0;
-        for (const std::string& path : options_.inputs) {
-            if (IsCaseFile(path)) {
-                const Case& c = caseFiles_[caseFile];
-                WriteRow(output, CellOfColumn(CaseFileKeys(c)), CellsOfCase(c), c);
-                ++caseFile;
+        for (Source& source : sources) {
+            if (source.caseFile) {
+                WriteRow(output, CellOfColumn(KeysOfCells()), CellsOfCase(*source.caseFile), *source.caseFile);
                 continue;
             }
-            File file = OpenInput(path);
-            CsvReader reader(file.get());
-            const Header header = ReadHeader(reader, path);
-            const std::vector<int> cellOfColumn = CellOfColumn(header.keys);
+            const std::vector<int> cellOfColumn = CellOfColumn(source.header.keys);
             std::vector<std::string> cells;
             try {
-                while (reader.Next(cells))
-                    WriteRow(output, cellOfColumn, cells, CaseOfRecord(header, cells, path, reader.Line()));
+                while (source.reader->Next(cells))
+                    WriteRow(output, cellOfColumn, cells,
+                             CaseOfRecord(source.header, cells, source.path, source.reader->Line()));
             } catch (const TableProblem& problem) {
-                Refuse(path, problem.line(), problem.column(), problem.what());
+                Refuse(source.path, problem.line(), problem.column(), problem.what());
             }
+            source.reader.reset();
+            source.stream.reset();
         }
         output.Commit();
         progress_.Done();
     }
+
+    void EndProgressLine() { progress_.EndLine(); }
 
 private:
     // For each output column, the input's cell that holds it, or −1.
@@ -354,14 +460,28 @@ private:
         return cellOf;
     }
 
+    // A column the row does not give (another input's column, or a short row) shows the value
+    // the calculation used: the window's start value.
     void WriteRow(Output& output, const std::vector<int>& cellOfColumn, const std::vector<std::string>& cells,
                   const Case& c)
     {
         const CaseResult result = calculator_.Calculate(c);
         row_.clear();
+        bool startValues = false;
         for (const int cell : cellOfColumn)
-            row_.push_back(cell >= 0 && static_cast<std::size_t>(cell) < cells.size() ? std::string_view(cells[cell])
-                                                                                      : std::string_view());
+            startValues = startValues || cell < 0 || static_cast<std::size_t>(cell) >= cells.size();
+        if (startValues)
+            used_ = CellsOfCase(c);
+        for (std::size_t column = 0; column < cellOfColumn.size(); ++column) {
+            const int cell = cellOfColumn[column];
+            const int used = keyOfColumn_[column];
+            if (cell >= 0 && static_cast<std::size_t>(cell) < cells.size())
+                row_.emplace_back(cells[cell]);
+            else if (used >= 0 && static_cast<std::size_t>(used) < used_.size())
+                row_.emplace_back(used_[used]);
+            else
+                row_.emplace_back();
+        }
         for (const std::string& text : result.results)
             row_.emplace_back(text);
         row_.emplace_back(result.error);
@@ -377,36 +497,59 @@ private:
 
     const BatchOptions& options_;
     std::FILE* out_;
+    std::FILE* err_;
     Progress progress_;
     HeadlessCalculator calculator_;
-    std::vector<Case> caseFiles_;
     std::vector<std::string> outputKeys_;
+    std::vector<int> keyOfColumn_;  // each output column's position in KeysOfCells()
+    std::vector<std::string> used_;
     std::vector<std::string_view> row_;
     std::array<std::string, 5> crossCells_;
 };
+
+void PrintError(std::FILE* err, const std::string& message)
+{
+    const std::string line = "safety-valve-calc: " + message + "\n";
+    std::fwrite(line.data(), 1, line.size(), err);
+    std::fflush(err);
+}
 
 }  // namespace
 
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err)
 {
+    BatchRun run(options, out, err);
     try {
-        BatchRun(options, out, err).Run();
+        run.Run();
         return kBatchDone;
+    } catch (const UsageError& error) {
+        PrintError(err, error.message);
+        return kBatchUsageError;
     } catch (const InputError& error) {
-        std::fprintf(err, "safety-valve-calc: %s\n", error.message.c_str());
+        run.EndProgressLine();
+        PrintError(err, error.message);
         return kBatchInputError;
     } catch (const TableProblem& problem) {
-        std::fprintf(err, "safety-valve-calc: %s\n", problem.what());
+        run.EndProgressLine();
+        PrintError(err, problem.what());
         return kBatchInputError;
+    } catch (const OutputError& error) {
+        run.EndProgressLine();
+        PrintError(err, error.message);
+        return kBatchOutputError;
     }
 }
 
-std::string BatchTemplate()
+std::string BatchTemplate(bool chineseHeader)
 {
     std::string out;
-    AppendCsvRecord(out, {"tag", "project", "note", "insulation", "vessel", "wall_factor", "opening", "medium", "t",
-                          "lambda", "delta", "q", "Do", "L", "h", "Po", "Pw", "K", "M", "Z", "T", "k", "phi", "hv",
-                          "rho"});
+    std::vector<std::string_view> header = {"tag", "project", "note", "insulation", "vessel", "wall_factor", "opening",
+                                            "medium", "t", "lambda", "delta", "q", "Do", "L", "h", "Po", "Pw", "K",
+                                            "M", "Z", "T", "k", "phi", "hv", "rho"};
+    if (chineseHeader)
+        for (std::string_view& key : header)
+            key = CaptionOfKey(key);
+    AppendCsvRecord(out, header, true);
     AppendCsvRecord(out, {"V-101", "示例项目", "保温卧式容器，气体，全启式", "保温设备", "半球封头卧式压力容器", "",
                           "全启式安全阀", "介质为气体", "100", "0.046", "0.04", "400", "2", "10", "", "", "1.0",
                           "0.65", "29", "1", "20", "1.4", "", "", ""});

@@ -9,21 +9,25 @@
 namespace cases {
 
 struct BatchOptions {
-    std::vector<std::string> inputs;  // .svcase files (one row each) and CSV tables
-    std::string output;               // empty: standard output
+    std::vector<std::string> inputs;  // .svcase files (one row each) and CSV tables; "-": standard input
+    std::string output;               // empty or "-": standard output
+    std::FILE* standardInput = stdin; // what "-" reads
     bool progress = false;            // rows done and rows per second on the error stream
 };
 
 // Exit statuses of a batch run.
 inline constexpr int kBatchDone = 0;        // every row written (rows may hold errors)
 inline constexpr int kBatchInputError = 1;  // an input could not be used; no output file written
+inline constexpr int kBatchUsageError = 2;  // the command cannot run as given (the output is an input)
+inline constexpr int kBatchOutputError = 3; // the output could not be written; no output file left
 
 // Runs the batch. Problems with the inputs are written to `err` as "file:line:column: problem"
 // and end the run before the output file exists. `out` is used when options.output is empty.
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err);
 
-// A header and one worked example row (an insulated horizontal vessel, gas, full lift).
-std::string BatchTemplate();
+// A header and one worked example row (an insulated horizontal vessel, gas, full lift); the
+// header of keys, or of the window's captions, which the batch reads as well.
+std::string BatchTemplate(bool chineseHeader = false);
 
 // The output columns after the input columns: the four results as the window shows them, the
 // error box's text, the math library's boxes, then the API cross-check (empty on a row that

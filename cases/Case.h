@@ -51,6 +51,8 @@ public:
         IndexOutOfRange, // a selection index beyond the list
         NotAnItem,       // a selection caption that is no item
         UnknownKey,      // keys this program does not know
+        DuplicateKey,    // a key given twice in one object
+        InvalidText,     // a text with a NUL, a control character or an unpaired surrogate
         NotWritten,      // the file could not be written
     };
     CaseProblem(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}

@@ -6,10 +6,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <vector>
+
+#include "cases/JsonTextCheck.h"
+#include "cases/SystemText.h"
 
 namespace cases {
 
@@ -17,22 +25,58 @@ namespace {
 
 using Kind = CaseProblem::Kind;
 
-std::string Quoted(const QString& key) { return "“" + key.toStdString() + "”"; }
+std::string Quoted(const QString& key) { return "“" + Printable(key.toStdString(), 80) + "”"; }
 
-// Keys of an object that the allowed list does not hold, all named in one problem.
+// How many unknown keys a message names; the rest are counted.
+constexpr int kUnknownKeysNamed = 10;
+
+// Keys of an object that the allowed list does not hold, named in one problem (the first few,
+// and how many more, so that the message stays short whatever the file holds).
 template <typename Allowed>
 void RefuseUnknownKeys(const QJsonObject& object, const Allowed& allowed, const std::string& where)
 {
+    qsizetype known = 0;
+    for (const auto& key : allowed)
+        known += object.contains(QLatin1String(key)) ? 1 : 0;
+    const qsizetype count = object.size() - known;
     std::string unknown;
-    for (auto it = object.begin(); it != object.end(); ++it) {
-        bool known = false;
+    qsizetype named = 0;
+    for (auto it = object.begin(); it != object.end() && named < std::min<qsizetype>(count, kUnknownKeysNamed); ++it) {
+        bool isKnown = false;
         for (const auto& key : allowed)
-            known = known || it.key() == QLatin1String(key);
-        if (!known)
+            isKnown = isKnown || it.key() == QLatin1String(key);
+        if (!isKnown) {
             unknown += (unknown.empty() ? "" : "、") + Quoted(it.key());
+            ++named;
+        }
     }
-    if (!unknown.empty())
+    if (count > kUnknownKeysNamed)
+        unknown += "…，另有 " + QLocale(QLocale::English).toString(count - kUnknownKeysNamed).toStdString() + " 个";
+    if (count > 0)
         throw CaseProblem(Kind::UnknownKey, where + "有未知的键：" + unknown);
+}
+
+// The JSON reader's problems, in Chinese.
+std::string JsonProblem(QJsonParseError::ParseError error)
+{
+    switch (error) {
+    case QJsonParseError::UnterminatedObject: return "对象没有结束（缺少 } 或逗号）";
+    case QJsonParseError::MissingNameSeparator: return "键后面缺少冒号";
+    case QJsonParseError::UnterminatedArray: return "数组没有结束（缺少 ] 或逗号）";
+    case QJsonParseError::MissingValueSeparator: return "缺少逗号";
+    case QJsonParseError::IllegalValue: return "无效的值";
+    case QJsonParseError::TerminationByNumber: return "文件在数字中结束";
+    case QJsonParseError::IllegalNumber: return "无效的数字";
+    case QJsonParseError::IllegalEscapeSequence: return "无效的转义序列";
+    case QJsonParseError::IllegalUTF8String: return "文本中有无效的 UTF-8";
+    case QJsonParseError::UnterminatedString: return "文本没有结束（缺少右引号）";
+    case QJsonParseError::MissingObject: return "逗号后面缺少键（或多了一个逗号）";
+    case QJsonParseError::DeepNesting: return "嵌套过深";
+    case QJsonParseError::DocumentTooLarge: return "文件过大";
+    case QJsonParseError::GarbageAtEnd: return "文件结尾处有多余的内容";
+    case QJsonParseError::NoError: break;
+    }
+    return "无效的 JSON";
 }
 
 std::string TextValue(const QJsonObject& object, const QString& key, const std::string& where)
@@ -114,10 +158,15 @@ Case ParseCase(const QByteArray& input)
     if (parseError.error != QJsonParseError::NoError) {
         const int line = static_cast<int>(bytes.left(parseError.offset).count('\n')) + 1;
         throw CaseProblem(Kind::NotJson, "文件不是有效的 JSON（第 " + std::to_string(line) + " 行："
-                                             + Reason(parseError.errorString()) + "）");
+                                             + JsonProblem(parseError.error) + "）");
     }
     if (!document.isObject())
         throw CaseProblem(Kind::NotJson, "文件的内容不是一个 JSON 对象（{…}）");
+    const JsonTextProblem text = CheckJsonText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (text.kind == JsonTextProblem::Kind::DuplicateKey)
+        throw CaseProblem(Kind::DuplicateKey, text.message);
+    if (text.kind == JsonTextProblem::Kind::InvalidText)
+        throw CaseProblem(Kind::InvalidText, text.message);
     const QJsonObject top = document.object();
 
     const QJsonValue format = top.value(QStringLiteral("format"));
@@ -194,6 +243,10 @@ Case ReadCaseFile(const QString& path)
     QFile file(path);
     if (QFileInfo(path).isDir())
         throw CaseProblem(Kind::NotReadable, "这是一个文件夹，不是文件");
+    // A FIFO or a device would block the reading (or never end): a case file is a regular file.
+    struct stat st {};
+    if (stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        throw CaseProblem(Kind::NotReadable, "这不是普通文件（而是管道或设备）");
     if (!file.open(QIODevice::ReadOnly))
         throw CaseProblem(Kind::NotReadable, "无法读取（" + Reason(file.errorString()) + "）");
     // One byte more than allowed tells a file that is too large without reading all of it.
@@ -221,9 +274,13 @@ void WriteCaseFile(const QString& path, const Case& c)
         throw CaseProblem(Kind::NotWritten, "这是一个文件夹，不是文件");
     QSaveFile file(path);  // the old file is replaced only by a complete new one
     const QByteArray bytes = CaseToJson(c);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !WriteFully(file, bytes.constData(), bytes.size())
-        || !file.commit())
-        throw CaseProblem(Kind::NotWritten, Reason(file.errorString()));
+        || !file.commit()) {
+        // The system's own reason where it told one (a full disk, a file size limit), in Chinese.
+        const int error = errno;
+        throw CaseProblem(Kind::NotWritten, error != 0 ? SystemReason(error) : Reason(file.errorString()));
+    }
 }
 
 QString OpenFailedMessage(const QString& path, const CaseProblem& problem)

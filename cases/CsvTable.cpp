@@ -2,17 +2,66 @@
 #include "cases/CsvTable.h"
 
 #include <csv.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+
+#include "cases/Gb18030.h"
+#include "cases/SystemText.h"
 
 namespace cases {
 
 namespace {
 
 constexpr std::size_t kChunkBytes = 64 * 1024;
-// A cell longer than this is no input of a case (a field text is a number).
-constexpr std::size_t kMaxCellBytes = 1024 * 1024;
+
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+// The separator a header line uses: of comma, semicolon and tab, the one it holds most often
+// outside quotes (a comma when there is none or a tie). A text cut within a UTF-8 sequence
+// stays as it is: separators are ASCII.
+char SeparatorOf(std::string_view firstLine)
+{
+    std::size_t commas = 0, semicolons = 0, tabs = 0;
+    bool quoted = false;
+    for (const char c : firstLine) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && IsLineEnd(c))
+            break;
+        else if (!quoted) {
+            commas += c == ',';
+            semicolons += c == ';';
+            tabs += c == '\t';
+        }
+    }
+    if (semicolons > commas && semicolons >= tabs)
+        return ';';
+    if (tabs > commas && tabs > semicolons)
+        return '\t';
+    return ',';
+}
+
+// The length of the longest start of a text that does not end inside a UTF-8 sequence (at most
+// three bytes are left for the next piece).
+std::size_t WholeUtf8Prefix(std::string_view text)
+{
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    for (std::size_t back = 1; back <= 3 && back <= n; ++back) {
+        const unsigned char c = s[n - back];
+        if (c < 0x80)
+            return n;
+        if (c >= 0xC0) {
+            const std::size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return len > back ? n - back : n;
+        }
+    }
+    return n;
+}
 
 void OnCell(void* text, std::size_t size, void* reader)
 {
@@ -69,6 +118,9 @@ CsvReader::CsvReader(std::FILE* file) : file_(file), parser_(new csv_parser), bu
 {
     csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI);
     csv_set_space_func(parser_, NoBlanks);
+    // libcsv grows a cell's buffer by this much at a time: in small steps a cell near the 1 MiB
+    // limit is copied thousands of times.
+    csv_set_blk_size(parser_, kChunkBytes);
 }
 
 CsvReader::~CsvReader()
@@ -88,13 +140,24 @@ void CsvReader::CellEnd(const char* text, std::size_t size)
     if (cells_.empty())
         recordLine_ = line_;
     const std::string_view cell(text == nullptr ? "" : text, text == nullptr ? 0 : size);
+    problemColumn_ = static_cast<int>(cells_.size()) + 1;
     if (cells_.size() >= maxCells_) {
-        problemColumn_ = static_cast<int>(cells_.size()) + 1;
-        problem_ = "这一行的单元格比表头多";
+        problem_ = records_ == 0 ? "表头多于 " + std::to_string(maxCells_) + " 列" : "这一行的单元格比表头多";
+        return;
+    }
+    if (cell.size() > kMaxCellBytes) {
+        problem_ = "单元格长于 1 MiB";
+        return;
+    }
+    if (gb18030_) {
+        if (!Gb18030().Decode(cell, decoded_)) {
+            problem_ = "单元格既不是 UTF-8 也不是 GB18030（GBK）编码的文本";
+            return;
+        }
+        cells_.push_back(decoded_);
         return;
     }
     if (!IsUtf8(cell)) {
-        problemColumn_ = static_cast<int>(cells_.size()) + 1;
         problem_ = "单元格不是 UTF-8 编码的文本";
         return;
     }
@@ -109,6 +172,8 @@ void CsvReader::RecordEnd()
         recordLine_ = line_;
     ready_.push_back({recordLine_, std::move(cells_)});
     cells_.clear();
+    ++records_;
+    // A record ends at its line end, which is fed with the line before the count moves on.
     lastRecordEnd_ = line_;
 }
 
@@ -120,7 +185,7 @@ void CsvReader::Feed(const char* data, std::size_t size)
                                               : "内存不足");
     if (!problem_.empty())
         Fail(problemColumn_, problem_);
-    if (csv_get_buffer_size(parser_) > kMaxCellBytes)
+    if (parser_->entry_pos > kMaxCellBytes)  // the cell being read, not yet ended
         Fail(static_cast<int>(cells_.size()) + 1, "单元格长于 1 MiB");
 }
 
@@ -134,6 +199,55 @@ void CsvReader::Finish()
         Fail(problemColumn_, problem_);
 }
 
+// Decides, from the start of the table, its encoding and its separator. A file that can be read
+// again (a regular file) is checked whole for UTF-8 and left where it was; a pipe by what has
+// come so far.
+void CsvReader::DetectFormat()
+{
+    const std::string_view start(buffer_.data() + pos_, end_ - pos_);
+    separator_ = SeparatorOf(start);
+    csv_set_delim(parser_, static_cast<unsigned char>(separator_));
+    if (pos_ == 3)
+        return;  // a byte-order mark: UTF-8
+    const std::size_t whole = end_ < buffer_.size() ? start.size() : WholeUtf8Prefix(start);
+    gb18030_ = !IsUtf8(start.substr(0, whole)) || !RestIsUtf8();
+}
+
+bool CsvReader::RestIsUtf8()
+{
+    // Only a regular file has an end to read to and a place to come back to (a device such as
+    // /dev/zero may seek, and never ends).
+    struct stat st {};
+    if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode))
+        return true;  // the start decides
+    const off_t here = ftello(file_);
+    if (here < 0)
+        return true;
+    // What the start left open (a cut UTF-8 sequence), then the rest of the file.
+    std::string piece(buffer_.data() + pos_ + WholeUtf8Prefix({buffer_.data() + pos_, end_ - pos_}), buffer_.data() + end_);
+    std::vector<char> chunk(kChunkBytes);
+    bool utf8 = true;
+    std::size_t n = 0;
+    while (utf8 && (n = std::fread(chunk.data(), 1, chunk.size(), file_)) > 0) {
+        piece.append(chunk.data(), n);
+        const std::size_t whole = WholeUtf8Prefix(piece);
+        utf8 = IsUtf8(std::string_view(piece).substr(0, whole));
+        piece.erase(0, whole);
+    }
+    utf8 = utf8 && !std::ferror(file_) && piece.empty();
+    std::clearerr(file_);
+    if (fseeko(file_, here, SEEK_SET) != 0)
+        Fail(0, "无法读取（" + SystemReason(errno) + "）");
+    return utf8;
+}
+
+Gb18030Decoder& CsvReader::Gb18030()
+{
+    if (!decoder_)
+        decoder_ = std::make_unique<Gb18030Decoder>();
+    return *decoder_;
+}
+
 bool CsvReader::Next(std::vector<std::string>& cells)
 {
     // Line by line, and no further than the next record, so that a problem names the line
@@ -144,7 +258,7 @@ bool CsvReader::Next(std::vector<std::string>& cells)
             end_ = std::fread(buffer_.data(), 1, buffer_.size(), file_);
             if (end_ == 0) {
                 if (std::ferror(file_))
-                    Fail(0, std::string("无法读取（") + std::strerror(errno) + "）");
+                    Fail(0, "无法读取（" + SystemReason(errno) + "）");
                 Finish();
                 break;
             }
@@ -152,15 +266,25 @@ bool CsvReader::Next(std::vector<std::string>& cells)
                 started_ = true;
                 if (end_ >= 3 && std::memcmp(buffer_.data(), "\xEF\xBB\xBF", 3) == 0)
                     pos_ = 3;
+                DetectFormat();
             }
         }
         const char* data = buffer_.data() + pos_;
-        const auto* newline = static_cast<const char*>(std::memchr(data, '\n', end_ - pos_));
-        const std::size_t size = newline == nullptr ? end_ - pos_ : static_cast<std::size_t>(newline - data) + 1;
+        const char* stop = buffer_.data() + end_;
+        if (afterCr_ && *data == '\n') {  // the LF of a CR LF: the line has been counted
+            afterCr_ = false;
+            Feed(data, 1);
+            ++pos_;
+            continue;
+        }
+        const char* lineEnd = std::find_if(data, stop, IsLineEnd);
+        const std::size_t size = static_cast<std::size_t>(lineEnd - data) + (lineEnd == stop ? 0 : 1);
         Feed(data, size);
         pos_ += size;
-        if (newline != nullptr)
+        if (lineEnd != stop) {
+            afterCr_ = *lineEnd == '\r';
             ++line_;
+        }
     }
     if (ready_.empty())
         return false;
@@ -172,10 +296,10 @@ bool CsvReader::Next(std::vector<std::string>& cells)
 
 namespace {
 
-// Whether a cell must be quoted: it holds a comma, a quote or a line break, has a blank at either
-// end (kept as typed, but easy to lose in other programs), or starts with a byte-order mark,
-// which a reader would take for the file's own.
-bool NeedsQuotes(std::string_view cell)
+// Whether a cell must be quoted: it holds a comma, a quote or a line break (in a header, a
+// semicolon or a tab too), has a blank at either end (kept as typed, but easy to lose in other
+// programs), or starts with a byte-order mark, which a reader would take for the file's own.
+bool NeedsQuotes(std::string_view cell, bool header)
 {
     if (cell.empty())
         return false;
@@ -183,14 +307,14 @@ bool NeedsQuotes(std::string_view cell)
         || cell.substr(0, 3) == "\xEF\xBB\xBF")
         return true;
     for (const char c : cell)
-        if (c == ',' || c == '"' || c == '\n' || c == '\r')
+        if (c == ',' || c == '"' || c == '\n' || c == '\r' || (header && (c == ';' || c == '\t')))
             return true;
     return false;
 }
 
 }  // namespace
 
-void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells)
+void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells, bool header)
 {
     // A record of one empty cell would be an empty line, which readers skip.
     if (cells.size() == 1 && cells.front().empty()) {
@@ -202,7 +326,7 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cell
         if (!first)
             out += ',';
         first = false;
-        if (!NeedsQuotes(cell)) {
+        if (!NeedsQuotes(cell, header)) {
             out.append(cell);
             continue;
         }

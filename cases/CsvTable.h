@@ -1,11 +1,15 @@
 // CSV tables as the batch reads and writes them: RFC 4180 (quotes, doubled quotes, line breaks
 // inside quotes), UTF-8 with or without a byte-order mark. Cells keep their blanks as typed.
+// Read as spreadsheets save them as well: a table that is not UTF-8 is read as GB18030 (GBK is
+// its two-byte part: "CSV" of a Chinese Windows), and the separator is a comma, a semicolon or
+// a tab, whichever the header line uses. Lines end with LF, CR LF or CR alone.
 // The grammar is libcsv's; this adds line numbers, limits and UTF-8 checks, and streams, so a
 // table of any length is read in constant memory.
 #pragma once
 
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,6 +18,12 @@
 struct csv_parser;
 
 namespace cases {
+
+class Gb18030Decoder;
+
+// The most a cell may hold, in bytes, and the most cells of a header.
+inline constexpr std::size_t kMaxCellBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxHeaderCells = 1024;
 
 // A problem at a place in a table; line and column count from 1 (column 0: the whole line).
 class TableProblem : public std::runtime_error {
@@ -39,11 +49,17 @@ public:
     // A record may hold at most this many cells (a longer one is a TableProblem).
     void SetMaxCells(std::size_t cells) { maxCells_ = cells; }
 
-    // The next record; false at the end. Throws TableProblem for a quote out of place, a cell
-    // that is not UTF-8, too many cells, or a read error.
+    // The next record, its cells in UTF-8; false at the end. Throws TableProblem for a quote out
+    // of place, a cell that is not text in the table's encoding, too many cells, a cell over
+    // 1 MiB, or a read error.
     bool Next(std::vector<std::string>& cells);
     // The line the record last returned starts on.
     long Line() const { return returnedLine_; }
+
+    // Known once the first record has been read: whether the table was read as GB18030 (it is
+    // not UTF-8), and the separator its header line uses (',', ';' or '\t').
+    bool IsGb18030() const { return gb18030_; }
+    char Separator() const { return separator_; }
 
     // libcsv's callbacks.
     void CellEnd(const char* text, std::size_t size);
@@ -56,12 +72,15 @@ private:
     };
     void Feed(const char* data, std::size_t size);
     void Finish();
+    void DetectFormat();
+    bool RestIsUtf8();
+    Gb18030Decoder& Gb18030();
     [[noreturn]] void Fail(int column, const std::string& text) const;
     [[noreturn]] void FailAt(long line, int column, const std::string& text) const;
 
     std::FILE* file_;
     csv_parser* parser_;
-    std::size_t maxCells_ = 1024;
+    std::size_t maxCells_ = kMaxHeaderCells;
     std::vector<char> buffer_;
     std::size_t pos_ = 0;   // the part of buffer_ not fed yet: [pos_, end_)
     std::size_t end_ = 0;
@@ -75,13 +94,22 @@ private:
     long returnedLine_ = 0;
     std::string problem_;     // set by a callback, thrown after libcsv returns
     int problemColumn_ = 0;
+    bool afterCr_ = false;    // the last byte fed ended a line with CR: an LF next belongs to it
+    long records_ = 0;        // records completed
+    bool gb18030_ = false;
+    char separator_ = ',';
+    std::string decoded_;
+    std::unique_ptr<Gb18030Decoder> decoder_;  // made when needed
 };
 
 // Appends one record: cells separated by commas, a cell quoted when it holds a comma, a quote,
-// a line break or a blank at either end (quotes inside doubled), the record ended by "\n".
-void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells);
+// a line break or a blank at either end (quotes inside doubled), the record ended by "\n". A
+// header (the first record) quotes a cell holding a semicolon or a tab as well, which the
+// reader would otherwise take for the table's separator.
+void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells, bool header = false);
 
 // Whether a text is well-formed UTF-8.
 bool IsUtf8(std::string_view text);
+
 
 }  // namespace cases

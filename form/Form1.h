@@ -149,6 +149,7 @@ private:
     void CreateCaseActions();
     void UpdateCaption();
     bool MayDiscardChanges();
+    bool MayReplace(const QString& path);
     QString ChooseFile(bool forSaving, const QString& suggested);
     void CreateSheetActions();
     void CreateHelpActions();

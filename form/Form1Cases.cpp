@@ -132,9 +132,27 @@ bool TFrm1::SaveCaseAs()
     QString path = ChooseFile(true, suggested);
     if (path.isEmpty())
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".") + QLatin1String(cases::kCaseFileSuffix);
+        // The dialog asked about the name as typed; the file written is this one.
+        if (QFileInfo::exists(path) && !MayReplace(path))
+            return false;
+    }
     return SaveCase(path);
+}
+
+// "替换 / 取消" before a file the dialog did not ask about is replaced.
+bool TFrm1::MayReplace(const QString& path)
+{
+    QMessageBox box(QMessageBox::Warning, form::MessageCaption(),
+                    QStringLiteral("“%1”已存在。要替换它吗？").arg(QFileInfo(path).fileName()), QMessageBox::NoButton,
+                    this);
+    QPushButton* replace = box.addButton(QStringLiteral("替换"), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == replace;
 }
 
 void TFrm1::OpenCaseWithDialog()

@@ -1,5 +1,6 @@
-// Fuzz target: the CSV reader of the batch on any bytes. Reading must end with the records or
-// with a problem placed on a line; every cell read is UTF-8; and the records, written again,
+// Fuzz target: the CSV reader of the batch on any bytes, in any encoding (UTF-8, or GB18030 when
+// not UTF-8) and with any separator. Reading must end with the records or with a problem
+// placed on a line; every cell read is UTF-8; and the records, written again (UTF-8, commas),
 // read back the same.
 #include <cstddef>
 #include <cstdint>
@@ -60,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string& cell : record)
             if (!cases::IsUtf8(cell))
                 Fail("a cell that is not UTF-8");
-        cases::AppendCsvRecord(written, {record.begin(), record.end()});
+        cases::AppendCsvRecord(written, {record.begin(), record.end()}, written.empty());
     }
     Records back;
     if (!ReadAll(written, back) || back != records)

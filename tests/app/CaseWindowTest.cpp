@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/Application.h"
 #include "app/StartUp.h"
@@ -206,11 +207,7 @@ TEST_P(BadFile, ShowsABoxNamingTheFileAndChangesNothing)
     BoxCatcher boxes;
     EXPECT_FALSE(form->OpenCase(Path("bad.svcase")));
     ASSERT_EQ(boxes.boxes.size(), 1U);
-    // %1: the JSON parser's own words for the fault, in the toolkit's language.
-    QJsonParseError error{};
-    QJsonDocument::fromJson(GetParam().bytes, &error);
-    EXPECT_EQ(boxes.boxes[0].text,
-              "无法打开算例文件“bad.svcase”：" + QString::fromUtf8(GetParam().message).arg(error.errorString()).toStdString());
+    EXPECT_EQ(boxes.boxes[0].text, "无法打开算例文件“bad.svcase”：" + std::string(GetParam().message));
     EXPECT_EQ(boxes.boxes[0].title, "安全阀计算软件");
     EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(WindowState(*form), before);
@@ -221,7 +218,19 @@ TEST_P(BadFile, ShowsABoxNamingTheFileAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Files, BadFile,
     ::testing::Values(
-        BadFileRow{"NotJson", "hello", "文件不是有效的 JSON（第 1 行：%1）。"},
+        BadFileRow{"NotJson", "hello", "文件不是有效的 JSON（第 1 行：无效的值）。"},
+        BadFileRow{"NotJsonAtTheEnd", "{}\n{}", "文件不是有效的 JSON（第 2 行：文件结尾处有多余的内容）。"},
+        BadFileRow{"DuplicateKey", R"({"format": "safety-valve-case", "version": 1, "fields": {"t": "100", "t": "200"}})",
+                   "“fields”中的键“t”出现了不止一次（每个键只能给出一次）。"},
+        BadFileRow{"UnpairedSurrogate", R"({"format": "safety-valve-case", "version": 1, "tag": "V\ud800"})",
+                   "“tag”的值含有不成对的代理项 \\ud800，不是有效的文本。"},
+        BadFileRow{"RawNul", QByteArray(R"({"format": "safety-valve-case", "version": 1, "fields": {"q": "4)")
+                                 + QByteArray(1, '\0') + "0\"}}",
+                   "“fields”中“q”的值含有空字符（NUL）。"},
+        BadFileRow{"EscapedNul", R"({"format": "safety-valve-case", "version": 1, "note": "a\u0000b"})",
+                   "“note”的值含有空字符（\\u0000）。"},
+        BadFileRow{"ControlCharacter", "{\"format\": \"safety-valve-case\", \"version\": 1, \"selections\": {\"medium\": \"\x01\"}}",
+                   "“selections”中“medium”的值含有控制字符 \\x01。"},
         BadFileRow{"NewerVersion", R"({"format": "safety-valve-case", "version": 3})",
                    "文件格式版本为 3，本程序只能读取版本 1；请使用较新版本的程序打开。"},
         BadFileRow{"UnknownKey", R"({"format": "safety-valve-case", "version": 1, "fields": {"P": "1"}})",
@@ -464,6 +473,64 @@ TEST(CaseAtStart, ABadFileShowsItsBoxOverTheWindowInItsStartState)
     EXPECT_EQ(RunMainWindow(application, QStringLiteral("/nonexistent/case.svcase")), 0);
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{NotReadable("case.svcase", QStringLiteral("/nonexistent/case.svcase"))});
     EXPECT_EQ(state, startState);
+}
+
+// A name typed without the suffix: the dialog asked about "keep" (absent); the file written is
+// keep.svcase, which exists, so the window asks before replacing it.
+TEST_F(CaseWindow, SavingAsANameWithoutTheSuffixAsksBeforeReplacingTheFileWritten)
+{
+    const QString kept = Save("keep.svcase", kInsulatedGas);
+    const Case before = cases::ReadCaseFile(kept);
+    TypeCase(*form, kBareLiquidFactor3);
+    form->SetFileChooser([&](bool, const QString&) { return Path("keep"); });
+    {
+        CloseAnswer answer(QStringLiteral("取消"));
+        EXPECT_FALSE(form->SaveCaseAs());
+        EXPECT_EQ(answer.text, "“keep.svcase”已存在。要替换它吗？");
+        std::sort(answer.buttons.begin(), answer.buttons.end());
+        EXPECT_EQ(answer.buttons, (std::vector<std::string>{"取消", "替换"}));
+    }
+    EXPECT_EQ(cases::ReadCaseFile(kept), before);
+    EXPECT_EQ(form->CaseFile(), QString());
+    {
+        CloseAnswer answer(QStringLiteral("替换"));
+        EXPECT_TRUE(form->SaveCaseAs());
+    }
+    EXPECT_TRUE(cases::ReadCaseFile(kept).SameValues(kBareLiquidFactor3));
+    EXPECT_EQ(form->CaseFile(), kept);
+    // A name whose file is new is saved without a question.
+    form->SetFileChooser([&](bool, const QString&) { return Path("new"); });
+    BoxCatcher boxes;
+    EXPECT_TRUE(form->SaveCaseAs());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(QFile::exists(Path("new.svcase")));
+}
+
+// A FIFO opened as a case file would wait for a writer for ever: it is refused at once.
+TEST_F(CaseWindow, AFifoIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(mkfifo(Path("pipe.svcase").toLocal8Bit().constData(), 0600), 0);
+    const std::string before = WindowState(*form);
+    BoxCatcher boxes;
+    EXPECT_FALSE(form->OpenCase(Path("pipe.svcase")));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"无法打开算例文件“pipe.svcase”：这不是普通文件（而是管道或设备）。"});
+    EXPECT_EQ(WindowState(*form), before);
+}
+
+// 60,000 unknown keys: the box names the first ten and counts the rest.
+TEST_F(CaseWindow, ManyUnknownKeysAreCountedNotAllNamed)
+{
+    QByteArray bytes = R"({"format": "safety-valve-case", "version": 1, "fields": {)";
+    for (int i = 0; i < 60'000; ++i)
+        bytes += (i > 0 ? ", " : "") + QByteArray("\"x") + QByteArray::number(100'000 + i) + "\": \"1\"";
+    bytes += "}}";
+    WriteBytes("many.svcase", bytes);
+    BoxCatcher boxes;
+    EXPECT_FALSE(form->OpenCase(Path("many.svcase")));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
+                                 "无法打开算例文件“many.svcase”：“fields”中有未知的键：“x100000”、“x100001”、“x100002”、"
+                                 "“x100003”、“x100004”、“x100005”、“x100006”、“x100007”、“x100008”、“x100009”…，"
+                                 "另有 59,990 个。"});
 }
 
 }  // namespace

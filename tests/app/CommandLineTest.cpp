@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseRow{"ShortHelpWinsOverBatch", {"--batch", "a.csv", "-h"}, Kind::Help, "", {}, ""},
                       ParseRow{"Version", {"--version"}, Kind::Version, "", {}, ""},
                       ParseRow{"Template", {"--batch-template"}, Kind::BatchTemplate, "", {}, ""},
+                      ParseRow{"TemplateWithCaptions", {"--batch-template", "--chinese"}, Kind::BatchTemplate, "", {}, ""},
+                      ParseRow{"CaptionsWithoutTemplate", {"--batch", "a.csv", "--chinese"}, Kind::Misuse, "", {}, ""},
+                      ParseRow{"StandardInputToStandardOutput", {"--batch", "-", "-o", "-"}, Kind::Batch, "", {"-"}, "-"},
                       ParseRow{"UnknownOption", {"--bacth", "a.csv"}, Kind::Misuse, "", {}, ""},
                       ParseRow{"BatchWithoutInputs", {"--batch"}, Kind::Misuse, "", {}, ""},
                       ParseRow{"OutputWithoutBatch", {"a.svcase", "-o", "r.csv"}, Kind::Misuse, "", {}, ""},
@@ -61,6 +64,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseRow{"TwoCaseFiles", {"a.svcase", "b.svcase"}, Kind::Misuse, "", {}, ""},
                       ParseRow{"TemplateWithInputs", {"--batch-template", "a.csv"}, Kind::Misuse, "", {}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ParseArguments, ChineseAsksForTheWindowsCaptionsAsTheTemplatesHeader)
+{
+    EXPECT_TRUE(cli::Parse({"--batch-template", "--chinese"}).chineseHeader);
+    EXPECT_TRUE(cli::Parse({"--chinese", "--batch-template"}).chineseHeader);
+    EXPECT_FALSE(cli::Parse({"--batch-template"}).chineseHeader);
+}
 
 TEST(ToolkitOptions, AreLeftAsideWithTheirValues)
 {
@@ -133,6 +143,17 @@ TEST(Program, TheTemplateCalculatesInABatchWithoutADisplay)
     const std::string header = made.out.substr(0, made.out.find('\n'));
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), header + ",W,Ar,A,d,error,math_errors,W_api,A_api,orifice,A_ratio,check");
     EXPECT_NE(run.out.find(",443.2369,62.8319,53.1373,8.2254,,,264.2844,20.8484,D,2.549,\n"), std::string::npos) << run.out;
+}
+
+TEST(Program, TheTemplateWithCaptionsIsReadFromStandardInput)
+{
+    const ProgramRun made = RunProgram({QStringLiteral("--batch-template"), QStringLiteral("--chinese")});
+    ASSERT_EQ(made.status, 0);
+    EXPECT_EQ(made.out.rfind("位号,项目名称,备注,保温类型选择,", 0), 0U) << made.out;
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), QStringLiteral("-")}, QByteArray::fromStdString(made.out));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("tag,project,note,insulation,", 0), 0U) << run.out;
+    EXPECT_NE(run.out.find(",443.2369,62.8319,53.1373,8.2254,,\n"), std::string::npos) << run.out;
 }
 
 TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)

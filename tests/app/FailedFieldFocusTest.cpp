@@ -116,8 +116,9 @@ TEST_F(FailedField, EditsHaveNoLengthLimit)
         EXPECT_EQ(Edit("Edit" + std::to_string(i))->maxLength(), std::numeric_limits<int>::max()) << "Edit" << i;
 }
 
-// A million characters pasted into q are kept whole, read, and quoted whole in the message.
-TEST_F(FailedField, MillionCharacterPasteIsReadAndQuotedWhole)
+// A million characters pasted into q are kept whole and read; the box quotes the start and
+// the end of the message (which says what is wrong) and counts what it leaves out between.
+TEST_F(FailedField, MillionCharacterPasteIsReadWholeAndAbridgedInTheBox)
 {
     Fill({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
     const QString pasted = QString(999'999, u'7') + u'x';
@@ -133,7 +134,11 @@ TEST_F(FailedField, MillionCharacterPasteIsReadAndQuotedWhole)
     BoxCatcher boxes;
     ClickCalculate();
     ASSERT_EQ(boxes.boxes.size(), 1U);
-    EXPECT_EQ(boxes.boxes[0].text, "'" + pasted.toStdString() + "' is not a valid floating point value.");
+    const std::string message = "'" + pasted.toStdString() + "' is not a valid floating point value.";
+    ASSERT_EQ(message.size(), 1'000'039U);
+    EXPECT_EQ(boxes.boxes[0].text,
+              message.substr(0, 1000) + "…（此处省略 998,039 个字符）…" + message.substr(message.size() - 1000));
+    EXPECT_TRUE(boxes.boxes[0].text.ends_with("7777x' is not a valid floating point value.")) << boxes.boxes[0].text;
     EXPECT_LT(elapsed.elapsed(), 60'000) << "the window hung";  // a hang guard, not a speed figure
     EXPECT_EQ(form->focusWidget(), edit);
     EXPECT_EQ(edit->selectedText().size(), 1'000'000);

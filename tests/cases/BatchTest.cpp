@@ -12,51 +12,16 @@
 #include "cases/Batch.h"
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
+#include "tests/support/BatchFixture.h"
 #include "tests/support/NamedRows.h"
 
 namespace {
 
+using testing_support::BatchFiles;
+using testing_support::MemoryStream;
 using testing_support::PrintTo;
-
-// A stream in memory, read back as a string.
-class MemoryStream {
-public:
-    MemoryStream() : file_(std::tmpfile()) {}
-    ~MemoryStream() { std::fclose(file_); }
-    MemoryStream(const MemoryStream&) = delete;
-    MemoryStream& operator=(const MemoryStream&) = delete;
-    std::FILE* get() const { return file_; }
-    std::string Text() const
-    {
-        std::fflush(file_);
-        std::rewind(file_);
-        std::string text;
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0)
-            text.append(buffer, n);
-        return text;
-    }
-
-private:
-    std::FILE* file_;
-};
-
-std::vector<std::vector<std::string>> ReadAll(const std::string& bytes)
-{
-    std::FILE* file = std::tmpfile();
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::rewind(file);
-    cases::CsvReader reader(file);
-    std::vector<std::vector<std::string>> records;
-    std::vector<std::string> cells;
-    while (reader.Next(cells))
-        records.push_back(cells);
-    std::fclose(file);
-    return records;
-}
-
-using Records = std::vector<std::vector<std::string>>;
+using testing_support::ReadAll;
+using Records = testing_support::Records;
 
 TEST(CsvTable, ReadsQuotesDoubledQuotesAndLineBreaksInsideQuotes)
 {
@@ -82,35 +47,6 @@ TEST(CsvTable, WritesWhatItReadsBack)
     cases::AppendCsvRecord(out, {marked.begin(), marked.end()});
     EXPECT_EQ(ReadAll(out), Records{marked});
 }
-
-class BatchFiles : public ::testing::Test {
-protected:
-    std::string Write(const char* name, const std::string& bytes) const
-    {
-        const QString path = dir.filePath(QString::fromUtf8(name));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return path.toStdString();
-    }
-    std::string Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)).toStdString(); }
-
-    int Run(const std::vector<std::string>& inputs, const std::string& output = {})
-    {
-        cases::BatchOptions options;
-        options.inputs = inputs;
-        options.output = output;
-        MemoryStream out, err;
-        const int status = cases::RunBatch(options, out.get(), err.get());
-        stdout_ = out.Text();
-        stderr_ = err.Text();
-        return status;
-    }
-
-    QTemporaryDir dir;
-    std::string stdout_;
-    std::string stderr_;
-};
 
 // The vessel and gas of the method's worked examples, insulated, hemispherical heads, full lift.
 const std::string kHeader = "insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,Po,tag\n";
@@ -165,7 +101,7 @@ TEST_F(BatchFiles, ACaseFileIsOneRowWithEveryKey)
               "phi,hv,rho,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,A_ratio,check\n"
               "V-9,,,保温设备,半球封头卧式压力容器,,全启式安全阀,介质为气体,100,0.046,0.04,400,2,10,,,1.0,0.65,29,1,20,1.4,"
               ",,,443.2369,62.8319,53.1373,8.2254,,,264.2844,20.8484,D,2.549,\n"
-              "V-10,,,,,,,,,,,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,,,,,,\n");
+              "V-10,,,,,,,,,0.046,0.04,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,,,,,,\n");
 }
 
 TEST_F(BatchFiles, TheCrossCheckColumnsTakeTheDrainageOptionOfEachRow)
@@ -241,12 +177,12 @@ TEST_P(InputProblems, StopWithFileLineAndColumnAndWriteNoOutputFile)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, InputProblems,
     ::testing::Values(
-        InputProblemRow{"Missing", "missing.csv", "", ": 无法读取（No such file or directory）"},
+        InputProblemRow{"Missing", "missing.csv", "", ": 无法读取（没有这个文件或文件夹）"},
         InputProblemRow{"Empty", "empty.csv", "", ":1: 没有表头行（第一行应为列名，例如 tag,insulation,vessel,…）"},
         InputProblemRow{"UnknownColumn", "unknown.csv", "tag,Pw,pressure\n",
                         ":1:3: 未知的列“pressure”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
                         "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho, "
-                        "drainage_credit）"},
+                        "drainage_credit，或窗口中的中文标签）"},
         InputProblemRow{"RepeatedColumn", "twice.csv", "Pw,q,Pw\n", ":1:3: 列“Pw”重复"},
         InputProblemRow{"MoreCellsThanHeader", "wide.csv", "tag,Pw\nV-1,1.0\nV-2,1.0,3\n", ":3:3: 这一行的单元格比表头多"},
         InputProblemRow{"NotAnItem", "item.csv", "tag,medium\nV-1,0\nV-2,gas\n",
@@ -257,7 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
         InputProblemRow{"QuoteInsideCell", "quote.csv", "tag,Pw\nV\"1,1.0\n",
                         ":2:1: 引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）"},
         InputProblemRow{"UnclosedQuote", "open.csv", "tag,Pw\n\"V-1,1.0\n", ":2:1: 文件在引号括起的单元格中结束（缺少右引号）"},
-        InputProblemRow{"NotUtf8", "gbk.csv", "tag,Pw\n\xD6\xD0\xCE\xC4,1.0\n", ":2:1: 单元格不是 UTF-8 编码的文本"},
         InputProblemRow{"BadCaseFile", "bad.svcase", "{\"format\": \"safety-valve-case\", \"version\": 7}",
                         ": 文件格式版本为 7，本程序只能读取版本 1；请使用较新版本的程序打开"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -195,9 +195,27 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemRow{"UnknownField", kFields + R"({"Pw": "1", "pw": "1"}})", Kind::UnknownKey, "“fields”中有未知的键：“pw”"},
         ProblemRow{"UnknownSelection", kSelections + R"({"fluid": 0}})", Kind::UnknownKey,
                    "“selections”中有未知的键：“fluid”"},
+        ProblemRow{"DuplicateTopKey", kHead + R"(, "tag": "V-1", "tag": "V-2"})", Kind::DuplicateKey,
+                   "键“tag”出现了不止一次（每个键只能给出一次）"},
+        ProblemRow{"DuplicateSelectionSpelledWithAnEscape", kSelections + R"({"medium": 0, "medi\u0075m": 1}})",
+                   Kind::DuplicateKey, "“selections”中的键“medium”出现了不止一次"},
+        ProblemRow{"UnpairedLowSurrogate", kFields + R"({"M": "\udc00"}})", Kind::InvalidText,
+                   "“fields”中“M”的值含有不成对的代理项 \\udc00，不是有效的文本"},
+        ProblemRow{"HighSurrogateWithoutItsPair", kHead + R"(, "note": "\ud83d\u0041"})", Kind::InvalidText,
+                   "“note”的值含有不成对的代理项 \\ud83d"},
+        ProblemRow{"ControlCharacterInAKey", kHead + ", \"no\x1Fte\": \"x\"}", Kind::InvalidText,
+                   "键“no\\x1Fte”含有控制字符 \\x1F"},
         ProblemRow{"OverOneMebibyte", kHead + ", \"note\": \"" + QByteArray(1024 * 1024, 'x') + "\"}", Kind::TooLarge,
                    "大于 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Escapes a writer may use are read: a surrogate pair is one character, \n and \t stay in a note.
+TEST(CaseFile, EscapedPairsAndLineBreaksAreText)
+{
+    const Case c = Parse(R"(, "tag": "\ud83d\ude00", "note": "a\nb\tc")");
+    EXPECT_EQ(c.tag, "\xF0\x9F\x98\x80");
+    EXPECT_EQ(c.note, "a\nb\tc");
+}
 
 TEST(CaseFile, AByteOrderMarkIsAllowed)
 {

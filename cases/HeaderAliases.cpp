@@ -1,0 +1,71 @@
+#include "cases/HeaderAliases.h"
+
+#include <string>
+#include <utility>
+
+namespace cases {
+
+const HeaderAlias kHeaderAliases[25] = {
+    {"project", "项目名称"},
+    {"tag", "位号"},
+    {"note", "备注"},
+    {"insulation", "保温类型选择"},
+    {"vessel", "压力设备类型选择"},
+    {"wall_factor", "容器外壁纠正系数"},
+    {"opening", "安全阀开启方式选择"},
+    {"medium", "介质类型选择"},
+    {"t", "排放温度(℃)"},
+    {"lambda", "保温材料的导热系数(W/m ℃)"},
+    {"delta", "保温厚度(m)"},
+    {"q", "排放条件下汽化热(kJ/kg)"},
+    {"Do", "压力容器外径(m)"},
+    {"L", "压力容器总长(m)"},
+    {"h", "压力容器内最高液位(m)"},
+    {"Po", "安全阀出口侧压力(MPa绝压)"},
+    {"Pw", "设备最高操作压力(Mpa表)"},
+    {"K", "流量系数"},
+    {"M", "气体分子量"},
+    {"Z", "气体在Pm时的压缩系数"},
+    {"T", "进口处介质温度(℃)"},
+    {"k", "气体绝热系数"},
+    {"phi", "锥形密封面的半锥角"},
+    {"hv", "安全阀开启高度(mm)"},
+    {"rho", "入口处液体密度(Kg/m3)"},
+};
+
+namespace {
+
+// Full-width parentheses as ASCII, blanks at either end left out.
+std::string Normalized(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    std::string out(text);
+    for (const auto& [wide, ascii] : {std::pair{"（", "("}, std::pair{"）", ")"}})
+        for (std::size_t at = out.find(wide); at != std::string::npos; at = out.find(wide, at))
+            out.replace(at, std::string_view(wide).size(), ascii);
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string_view> KeyOfCaption(std::string_view header)
+{
+    const std::string normalized = Normalized(header);
+    for (const HeaderAlias& alias : kHeaderAliases)
+        if (normalized == alias.caption)
+            return std::string_view(alias.key);
+    return std::nullopt;
+}
+
+std::string_view CaptionOfKey(std::string_view key)
+{
+    for (const HeaderAlias& alias : kHeaderAliases)
+        if (key == alias.key)
+            return alias.caption;
+    return key;
+}
+
+}  // namespace cases
