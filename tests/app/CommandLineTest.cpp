@@ -153,7 +153,7 @@ TEST(Program, TheTemplateWithCaptionsIsReadFromStandardInput)
     const ProgramRun run = RunProgram({QStringLiteral("--batch"), QStringLiteral("-")}, QByteArray::fromStdString(made.out));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("tag,project,note,insulation,", 0), 0U) << run.out;
-    EXPECT_NE(run.out.find(",443.2369,62.8319,53.1373,8.2254,,\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",443.2369,62.8319,53.1373,8.2254,,,264.2844,20.8484,D,2.549,\n"), std::string::npos) << run.out;
 }
 
 TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)
