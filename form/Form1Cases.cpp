@@ -79,8 +79,7 @@ void TFrm1::ApplyCase(const cases::Case& c)
     for (const auto& [name, label] : results_)
         label->clear();
     lastSheet_.reset();
-    copySheetAction_->setEnabled(false);
-    printSheetAction_->setEnabled(false);
+    EnableSheetActions(false);
     caseInfo_.project = c.project;
     caseInfo_.tag = c.tag;
     caseInfo_.note = c.note;
