@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
@@ -290,6 +291,8 @@ public:
         outputKeys_ = keys;
 
         Output output(options_.output, out_);
+        if (options_.rowSink != nullptr)
+            options_.rowSink->Begin();
         std::vector<std::string_view> header(keys.begin(), keys.end());
         for (const char* column : kResultColumns)
             header.emplace_back(column);
@@ -314,6 +317,8 @@ public:
                 Refuse(path, problem.line(), problem.column(), problem.what());
             }
         }
+        if (options_.rowSink != nullptr)
+            options_.rowSink->Finish();
         output.Commit();
         progress_.Done();
     }
@@ -346,6 +351,8 @@ private:
         row_.emplace_back(result.error);
         row_.emplace_back(result.mathErrors);
         AppendCsvRecord(output.Buffer(), row_);
+        if (options_.rowSink != nullptr)
+            options_.rowSink->Row(c, result);
         if (output.Buffer().size() >= kFlushBytes)
             output.Flush();
         progress_.Row();
@@ -371,6 +378,9 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err)
         std::fprintf(err, "safety-valve-calc: %s\n", error.message.c_str());
         return kBatchInputError;
     } catch (const TableProblem& problem) {
+        std::fprintf(err, "safety-valve-calc: %s\n", problem.what());
+        return kBatchInputError;
+    } catch (const std::runtime_error& problem) {  // from the row sink
         std::fprintf(err, "safety-valve-calc: %s\n", problem.what());
         return kBatchInputError;
     }

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Wall time and peak memory of the plant-wide calculation sheets (--batch … --sheets OUT.pdf):
+# tables of gas, steam and liquid cases in turn, each size run RUNS times, run as a user runs it
+# (no display). The rows are spooled and painted one sheet at a time, so the peak should stay
+# nearly flat from the smaller table to the larger one.
+# Usage: bench/sheets.sh [BUILD_DIR] [ROWS...]   (defaults: build 100 1000; RUNS=3)
+set -euo pipefail
+build=${1:-build}
+shift || true
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(100 1000)
+runs=${RUNS:-3}
+program=$build/app/safety-valve-calc
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+for rows in "${sizes[@]}"; do
+    {
+        echo "tag,project,insulation,vessel,wall_factor,opening,medium,t,q,Do,L,h,Po,Pw,K,M,Z,T,k,phi,hv,rho"
+        awk -v rows="$rows" 'BEGIN {
+            for (n = 0; n < rows; n++) {
+                pw = 0.5 + (n % 97) * 0.1
+                if (n % 3 == 0)      printf "G-%d,基准装置,0,0,,2,0,100,400,2,10,,1.0,%g,0.65,29,1,100,1.4,0.5,2,\n", n, pw
+                else if (n % 3 == 1) printf "S-%d,基准装置,1,1,0,0,1,,2257,3.2,6.5,,,%g,,18,1,200,1.3,,,\n", n, pw
+                else                 printf "L-%d,基准装置,1,2,2,1,2,,400,2,,5,0.5,%g,0.65,29,1,20,1.4,,2,1000\n", n, pw
+            }
+        }'
+    } >"$scratch/plant-$rows.csv"
+done
+
+# Per run: wall time and the child's peak resident set (getrusage of that child alone).
+python3 - "$program" "$scratch" "$runs" "${sizes[@]}" <<'PY'
+import os, statistics, subprocess, sys, time
+program, scratch, runs, sizes = sys.argv[1], sys.argv[2], int(sys.argv[3]), [int(s) for s in sys.argv[4:]]
+env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+results = {rows: ([], []) for rows in sizes}
+for _ in range(runs):
+    for rows in sizes:  # alternated, so that every size sees the same machine
+        pdf = f"{scratch}/plant-{rows}.pdf"
+        start = time.monotonic()
+        child = subprocess.Popen([program, "--batch", f"{scratch}/plant-{rows}.csv", "--sheets", pdf,
+                                  "--output", f"{scratch}/results-{rows}.csv"], env=env)
+        _, status, usage = os.wait4(child.pid, 0)
+        seconds = time.monotonic() - start
+        if status != 0:
+            sys.exit(f"{rows} rows: exit status {status}")
+        results[rows][0].append(seconds)
+        results[rows][1].append(usage.ru_maxrss / 1024)
+for rows in sizes:
+    seconds, peaks = results[rows]
+    pages = subprocess.run(["pdfinfo", f"{scratch}/plant-{rows}.pdf"], capture_output=True, text=True).stdout
+    pages = next((line.split()[-1] for line in pages.splitlines() if line.startswith("Pages:")), "?")
+    size = os.path.getsize(f"{scratch}/plant-{rows}.pdf") / 1024 / 1024
+    print(f"{rows} sheets: median {statistics.median(seconds):.1f} s wall "
+          f"({min(seconds):.1f}–{max(seconds):.1f}), {rows / statistics.median(seconds):.0f} sheets/s, "
+          f"peak RSS median {statistics.median(peaks):.1f} MiB, {pages} pages, {size:.1f} MiB PDF")
+PY
