@@ -17,7 +17,7 @@ const QString kSignaturesCaption = QStringLiteral("签署");
 const QStringList kSignatureHeader{QStringLiteral("职责"), QStringLiteral("姓名"), QStringLiteral("签字"),
                                    QStringLiteral("日期")};
 const QStringList kSignatureRoles{QStringLiteral("设计"), QStringLiteral("校核"), QStringLiteral("审核")};
-constexpr int kSignaturePadding = 6;  // room to sign by hand
+constexpr int kSignaturePadding = 5;  // room to sign by hand
 
 QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 QString WhenText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
@@ -121,8 +121,8 @@ QString ProgramLine() { return QStringLiteral("%1 %2").arg(QString::fromUtf8(kPr
 
 QString SheetBasis()
 {
-    return QStringLiteral("本程序的外部火灾工况计算方法（公式见《用户指南》第 6 节）；与常用做法不同：Pz、Pd 各加 0.1 MPa"
-                          "（0.1 MPa 加两次，A 偏小），水蒸气面积除以绝热指数 k 而非额定泄放系数 K（A 约为 K/k 倍），"
+    return QStringLiteral("本程序的外部火灾工况计算方法（《用户指南》第 6 节）；与常用做法不同（第 6.5 节）：0.1 MPa 加两次（A 偏小），"
+                          "水蒸气面积除以绝热指数 k 而非 K（A 约为 K/k 倍），完好保温的 F 约为 API 521 的 1/3.6，"
                           "亚临界气体公式在临界压力比处有跳跃，Ps > 22 MPa 时水蒸气面积为 0");
 }
 
@@ -237,7 +237,7 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     Section& in = sheet.AddSection(QString::fromUtf8(kInputsHeading), {QStringLiteral("输入项"), QStringLiteral("输入值（原文）"),
                                                                       QStringLiteral("单位"), QStringLiteral("说明")});
     in.across = 2;
-    in.widths = {34, 18, 20, 28};
+    in.widths = {36, 14, 22, 28};
     for (const InputName& input : kInputs) {
         if (snapshot.editsRead.count(input.edit) == 0)
             continue;

@@ -29,10 +29,11 @@ constexpr int kTextPoints = 9;    // nothing on a sheet is smaller
 constexpr int kCoverTitlePoints = 14;
 constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves one heading)
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
+constexpr int kWholeTableRows = 6;  // a table of at most this many rows is kept on one page
 
 const char* const kStyle =
     "h2 { font-size: 14pt; margin-top: 0px; margin-bottom: 4px; }"
-    "h3 { font-size: 10pt; margin-top: 6px; margin-bottom: 2px; }"
+    "h3 { font-size: 10pt; margin-top: 4px; margin-bottom: 2px; }"
     "p { margin-top: 1px; margin-bottom: 1px; }"
     "ol { margin-top: 0px; margin-bottom: 0px; }";
 
@@ -50,8 +51,8 @@ qreal BodyHeight(const QPagedPaintDevice& device)
     return device.height() - Mm(device, kHeadMm) - Mm(device, kFootMm);
 }
 
-// Moves each heading that would end a page without the first row of what follows it onto the
-// next page, until none does.
+// Moves each heading that would end a page without the first row of what follows it (a short
+// table such as the signatures: without all of it) onto the next page, until none does.
 void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
 {
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
@@ -65,7 +66,9 @@ void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
                 QRectF next;
                 if (auto* table = qobject_cast<QTextTable*>(frame)) {
                     const int header = table->format().headerRowCount();
-                    const int row = table->rows() > header ? header : 0;
+                    const int row = table->rows() <= kWholeTableRows ? table->rows() - 1
+                                    : table->rows() > header       ? header
+                                                                   : 0;
                     next = layout->blockBoundingRect(table->cellAt(row, 0).firstCursorPosition().block());
                 } else if (frame != nullptr) {
                     next = layout->frameBoundingRect(frame);
@@ -121,9 +124,12 @@ QString WhenText(const QDateTime& when)
 struct CoverColumn {
     const char* title;
     qreal share;
+    Qt::Alignment align;  // numbers to the right
 };
-const CoverColumn kCoverColumns[] = {{"序号", 0.06}, {"位号", 0.14}, {"介质", 0.12}, {"W (kg/h)", 0.12},
-                                     {"A (mm²)", 0.11}, {"d (mm)", 0.10}, {"错误或警告", 0.35}};
+const CoverColumn kCoverColumns[] = {{"序号", 0.06, Qt::AlignRight},     {"位号", 0.14, Qt::AlignLeft},
+                                     {"介质", 0.12, Qt::AlignLeft},      {"W (kg/h)", 0.12, Qt::AlignRight},
+                                     {"A (mm²)", 0.11, Qt::AlignRight},  {"d (mm)", 0.10, Qt::AlignRight},
+                                     {"错误或警告", 0.35, Qt::AlignLeft}};
 
 }  // namespace
 
@@ -286,7 +292,7 @@ void PagePainter::AddCoverRow(const CoverRow& row)
         const QRectF cell(x, rowTop_, width * column.share, rowHeight);
         painter_.drawRect(cell);
         const QRectF inner = cell.adjusted(Mm(device_, 1), 0, -Mm(device_, 1), 0);
-        painter_.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter,
+        painter_.drawText(inner, column.align | Qt::AlignVCenter,
                           metrics.elidedText(cells[i].simplified(), Qt::ElideRight, inner.width()));
         x += width * column.share;
         ++i;

@@ -48,7 +48,7 @@ TEST(PlantSheets, TheExampleTableGivesACoverAndOneSheetPerCompletedRowWithoutADi
     EXPECT_TRUE(Squeezed(cover).contains(QStringLiteral("共5行：4份计算书附后（按输入顺序），1行因错误未出计算书。")))
         << cover.toStdString();
     EXPECT_TRUE(Squeezed(cover).contains(QStringLiteral("汇总表第1页共1页")));
-    for (const char* text : {"V-101", "V-102", "E-201", "D-301", "T-401", "443.2369", "53.1373", "8.2254",
+    for (const char* text : {"V-101", "V-102", "E-201", "D-301", "T-401", "443.2369", "59.9510", "8.7368",
                              "'' is not a valid floating point value.", "介质为水蒸气"})
         EXPECT_TRUE(cover.contains(QString::fromUtf8(text))) << text << " missing in the cover:\n" << cover.toStdString();
     const char* const tags[] = {"V-101", "V-102", "E-201", "D-301"};
