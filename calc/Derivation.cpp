@@ -8,6 +8,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/Saftvalve.h"
+#include "calc/SelectionIndex.h"
 #include "runtime/Errors.h"
 #include "runtime/MathLib.h"
 #include "runtime/NumberText.h"
@@ -34,19 +35,8 @@ private:
     FormSnapshot& snapshot_;
 };
 
-constexpr int kNone = -1;
-constexpr int kInsulated = 0;
-constexpr int kBare = 1;
-constexpr int kHemispherical = 0;
-constexpr int kElliptical = 1;
-constexpr int kVertical = 2;
-constexpr int kIntactInsulation = 3;
-constexpr int kGas = 0;
-constexpr int kSteam = 1;
-constexpr int kLiquid = 2;
-constexpr int kFullLift = 0;
-constexpr int kFlatSeat = 1;
-constexpr int kConicalSeat = 2;
+using namespace selection;
+
 constexpr double kBandLow = 1.8;
 constexpr double kBandMiddle = 4.0;
 constexpr double kBandHigh = 8.0;

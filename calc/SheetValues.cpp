@@ -7,6 +7,7 @@
 
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
+#include "calc/SelectionIndex.h"
 #include "runtime/Errors.h"
 #include "runtime/MathLib.h"
 #include "runtime/NumberText.h"
@@ -50,13 +51,7 @@ std::optional<double> TryValue(const std::function<double()>& f)
 
 namespace {
 
-constexpr int kNotChosen = -1;
-constexpr int kInsulated = 0;
-constexpr int kNotInsulated = 1;
-constexpr int kGas = 0;
-constexpr int kSteam = 1;
-constexpr int kLiquid = 2;
-constexpr int kConicalSeat = 2;
+using namespace selection;
 constexpr double kSteamLimit = 22.0;
 constexpr double kDegreesPerRadian = 57.29577951308232;
 
@@ -73,21 +68,21 @@ std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
     const int medium = snapshot.ItemIndex("ComboBoxEx5");
     const int opening = snapshot.ItemIndex("ComboBoxEx4");
 
-    if (insulation == kNotChosen)
+    if (insulation == kNone)
         notes.emplace_back("未选择保温类型：安全泄放量未计算（结果框保留原内容），喷嘴面积中 W 按 0 计，"
                            "A、d 的 0.0000 不是计算结果。");
-    if (snapshot.ItemIndex("ComboBoxEx2") == kNotChosen)
+    if (snapshot.ItemIndex("ComboBoxEx2") == kNone)
         notes.emplace_back("未选择压力设备类型：润湿面积 Ar 按 0 计，W、A、d 的 0.0000 不是计算结果。");
-    if (insulation == kNotInsulated && snapshot.ItemIndex("ComboBoxEx3") == kNotChosen)
+    if (insulation == kBare && snapshot.ItemIndex("ComboBoxEx3") == kNone)
         notes.emplace_back("非保温设备未选择外壁校正系数：F 按 0 计，W = 0，A、d 的 0.0000 不是计算结果。");
-    if (medium == kNotChosen)
+    if (medium == kNone)
         notes.emplace_back("未选择介质类型：喷嘴面积 A 按 0 计，A、d 的 0.0000 不是计算结果。");
-    if (opening == kNotChosen)
+    if (opening == kNone)
         notes.emplace_back("未选择安全阀开启方式：阀座喉径 d 按 0 计，其 0.0000 不是计算结果。");
 
     const std::optional<double> w =
         TryValue([&] { return insulation == kInsulated ? a.ReliefRateInsulated(a) : a.ReliefRateBare(a); });
-    if (insulation != kNotChosen && w && *w < 0)
+    if (insulation != kNone && w && *w < 0)
         notes.emplace_back("安全泄放量 W < 0：排放温度 t 高于火焰温度 650 °C（完好保温的外壁校正系数在 t 高于 904.4 °C 时为负），"
                            "W、A、d 没有物理意义。");
 

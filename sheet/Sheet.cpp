@@ -234,10 +234,10 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
                             index >= 0 ? QString::fromUtf8(cases::kSelections[i].items[index]) : QStringLiteral("未选择")});
     }
 
-    Section& in = sheet.AddSection(QString::fromUtf8(kInputsHeading), {QStringLiteral("输入项"), QStringLiteral("输入值（原文）"),
+    Section& in = sheet.AddSection(QString::fromUtf8(kInputsHeading), {QStringLiteral("输入项"), QStringLiteral("输入值"),
                                                                       QStringLiteral("单位"), QStringLiteral("说明")});
     in.across = 2;
-    in.widths = {36, 14, 22, 28};
+    in.widths = {32, 14, 26, 28};
     for (const InputName& input : kInputs) {
         if (snapshot.editsRead.count(input.edit) == 0)
             continue;
