@@ -257,8 +257,8 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     derivation.widths = {17, 65, 18};
     for (const calc::DerivationLine& line : calc::Derivation(snapshot))
         derivation.rows.push_back({Utf8(line.quantity), Utf8(line.formula), Utf8(line.value)});
-    derivation.notes << QStringLiteral("按上列顺序计算；π 取 3.141592654，x^0.5 为开平方，sin 的自变量为弧度；"
-                                       "代入值为上方已列出的输入原文或结果。");
+    derivation.notes << QStringLiteral("代入值为上方的输入原文或结果；π = 3.141592654，x^0.5 为开平方，sin 按弧度；"
+                                       "结果取七位有效数字，以便逐行复核。");
 
     for (const std::string& note : calc::CaseNotes(snapshot))
         sheet.notes << Utf8(note);
