@@ -17,7 +17,7 @@ PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory clean test-platforms
+.PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory bench-sheets clean test-platforms
 
 setup:
 	@$(call install-missing,$(PACKAGES))
@@ -71,6 +71,10 @@ bench: build
 	$(BUILD_DIR)/bench/calc_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 	$(BUILD_DIR)/bench/batch_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
 	  --benchmark_report_aggregates_only=true
+
+# Time and peak memory of the plant-wide calculation sheets of 100 and 1,000 rows.
+bench-sheets: build
+	bench/sheets.sh $(BUILD_DIR) 100 1000
 
 # Peak memory and time of a batch over a 1,000,000-row table.
 bench-batch-memory: build

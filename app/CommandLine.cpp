@@ -6,6 +6,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "sheet/PlantSheets.h"
 
 namespace cli {
 
@@ -65,6 +70,7 @@ Command Parse(const std::vector<std::string>& args)
 {
     bool batch = false, help = false, version = false, batchTemplate = false, outputGiven = false, chinese = false;
     std::string output;
+    std::optional<std::string> sheets;
     std::vector<std::string> positional;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -96,6 +102,17 @@ Command Parse(const std::vector<std::string>& args)
             }
             if (output.empty())
                 return Misuse("输出文件名为空");
+        } else if (arg == "--sheets" || arg.rfind("--sheets=", 0) == 0) {
+            if (sheets)
+                return Misuse("--sheets 只能给出一次");
+            if (arg != "--sheets")
+                sheets = arg.substr(std::strlen("--sheets="));
+            else if (i + 1 < args.size())
+                sheets = args[++i];
+            else
+                return Misuse("--sheets 后面缺少 PDF 文件名");
+            if (sheets->empty())
+                return Misuse("PDF 文件名为空");
         } else {
             return Misuse("未知的选项“" + arg + "”");
         }
@@ -107,7 +124,7 @@ Command Parse(const std::vector<std::string>& args)
     } else if (version) {
         c.kind = Command::Kind::Version;
     } else if (batchTemplate) {
-        if (batch || outputGiven || !positional.empty())
+        if (batch || outputGiven || sheets || !positional.empty())
             return Misuse("--batch-template 不与其他参数一起使用");
         c.kind = Command::Kind::BatchTemplate;
         c.chineseHeader = chinese;
@@ -119,9 +136,23 @@ Command Parse(const std::vector<std::string>& args)
         c.kind = Command::Kind::Batch;
         c.batch.inputs = positional;
         c.batch.output = output;
+        if (sheets) {
+            // The sheets replace their file: never an input's, nor the result table's.
+            std::vector<std::string> others = positional;
+            if (outputGiven)
+                others.push_back(output);
+            for (const std::string& other : others) {
+                std::error_code error;
+                if (other == *sheets || std::filesystem::equivalent(other, *sheets, error))
+                    return Misuse("--sheets 的文件“" + *sheets + "”与输入或输出文件相同");
+            }
+            c.sheets = *sheets;
+        }
     } else {
         if (outputGiven)
             return Misuse("--output 只用于 --batch");
+        if (sheets)
+            return Misuse("--sheets 只用于 --batch");
         if (positional.size() > 1)
             return Misuse("窗口一次只能打开一个算例文件");
         c.kind = Command::Kind::Window;
@@ -131,12 +162,14 @@ Command Parse(const std::vector<std::string>& args)
     return c;
 }
 
+bool NeedsFonts(const Command& command) { return command.kind == Command::Kind::Batch && !command.sheets.empty(); }
+
 std::string VersionLine() { return std::string("safety-valve-calc ") + SVC_VERSION + "\n"; }
 
 std::string Usage()
 {
     return "用法：safety-valve-calc [算例文件.svcase]\n"
-           "      safety-valve-calc --batch 输入文件… [--output 结果.csv]\n"
+           "      safety-valve-calc --batch 输入文件… [--output 结果.csv] [--sheets 计算书.pdf]\n"
            "      safety-valve-calc --batch-template [--chinese]\n"
            "      safety-valve-calc --help | --version\n"
            "\n"
@@ -147,6 +180,8 @@ std::string Usage()
            "                        结果为 CSV 表格，写到标准输出；输入文件为 - 时读标准输入\n"
            "  -o, --output 文件     结果写入该文件（全部写完才出现；输入有误时不产生文件；\n"
            "                        不能是输入文件之一；- 为标准输出）\n"
+           "      --sheets 文件     另把全部计算书写入该 PDF：汇总表（每行的位号、介质、W、A、d、\n"
+           "                        错误或警告）后按输入顺序附每个算完的行的计算书；不需要显示器\n"
            "      --batch-template  输出表头和一行示例，作为批量计算表格的起点\n"
            "      --chinese         （与 --batch-template 一起）表头用窗口中的中文标签\n"
            "  -h, --help            显示本帮助\n"
@@ -177,6 +212,9 @@ int RunHeadless(const Command& command)
         }
         cases::BatchOptions options = command.batch;
         options.progress = isatty(STDERR_FILENO) != 0;
+        std::optional<sheet::PlantSheets> sheets;
+        if (!command.sheets.empty())
+            options.rowSink = &sheets.emplace(command.sheets);
         return cases::RunBatch(options, stdout, stderr);
     }
     case Command::Kind::Misuse:

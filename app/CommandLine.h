@@ -14,6 +14,7 @@ struct Command {
     std::string caseFile;       // Window: the case to open, or empty
     cases::BatchOptions batch;  // Batch
     bool chineseHeader = false; // BatchTemplate: the window's captions as the header
+    std::string sheets;         // Batch: the PDF of the calculation sheets (--sheets), or empty
     std::string problem;        // Misuse: what is wrong
 };
 
@@ -25,6 +26,10 @@ inline constexpr int kMisuse = 2;
 // --version, or a misuse. The toolkit's own options (-platform and the like) are left aside.
 bool IsHeadless(const std::vector<std::string>& args);
 std::vector<std::string> WithoutToolkitOptions(const std::vector<std::string>& args);
+
+// Whether a headless command lays out text (the calculation sheets of --sheets), and so needs
+// the toolkit's fonts: it then runs on the offscreen platform, still without a display.
+bool NeedsFonts(const Command& command);
 
 // Parses the arguments after the program name. For the window, pass the arguments that are
 // left once the toolkit has taken its own (-platform and the like).

@@ -1,6 +1,7 @@
 // Program entry: the floating-point environment, then either the window (with a case file to
 // open, when one is given) or a command that needs no window (--batch, --help, …).
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -17,6 +18,16 @@ std::vector<std::string> ArgumentsAfterProgram(int argc, char** argv)
     return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
 }
 
+QtMessageHandler previousMessageHandler = nullptr;
+
+void WithoutRuntimeFolderRemark(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set")))
+        return;
+    if (previousMessageHandler != nullptr)
+        previousMessageHandler(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -29,8 +40,17 @@ int main(int argc, char** argv)
     if (cli::IsHeadless(ArgumentsAfterProgram(argc, argv))) {
         // No display and no widget: works over SSH. The application object reads the regional
         // settings, so numbers are read with the same decimal separator as in the window.
+        const cli::Command command = cli::Parse(cli::WithoutToolkitOptions(ArgumentsAfterProgram(argc, argv)));
+        if (cli::NeedsFonts(command)) {
+            // Sheets are laid out with the toolkit's fonts, on the platform that needs no display;
+            // over SSH that platform's remark on a missing runtime folder is no news to the user.
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+            previousMessageHandler = qInstallMessageHandler(WithoutRuntimeFolderRemark);
+            QGuiApplication gui(argc, argv);
+            return cli::RunHeadless(command);
+        }
         QCoreApplication core(argc, argv);
-        return cli::RunHeadless(cli::Parse(cli::WithoutToolkitOptions(ArgumentsAfterProgram(argc, argv))));
+        return cli::RunHeadless(command);
     }
     TApplication application(argc, argv);  // takes the toolkit's own options out of argv
     const cli::Command command = cli::Parse(ArgumentsAfterProgram(argc, argv));

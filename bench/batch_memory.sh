@@ -10,17 +10,7 @@ program=$build/app/safety-valve-calc
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-{
-    echo "tag,insulation,vessel,wall_factor,opening,medium,t,q,Do,L,h,Po,Pw,K,M,Z,T,k,phi,hv,rho"
-    awk -v rows="$rows" 'BEGIN {
-        for (n = 0; n < rows; n++) {
-            pw = 0.5 + (n % 97) * 0.1
-            if (n % 3 == 0)      printf "G-%d,0,0,,2,0,100,400,2,10,,1.0,%g,0.65,29,1,20,1.4,0.5,2,\n", n, pw
-            else if (n % 3 == 1) printf "S-%d,1,1,0,0,1,,2257,3.2,6.5,,,%g,,18,1,200,1.3,,,\n", n, pw
-            else                 printf "L-%d,1,2,2,1,2,,400,2,,5,0.5,%g,0.65,29,1,20,1.4,,2,1000\n", n, pw
-        }
-    }'
-} >"$scratch/cases.csv"
+"$(dirname "$0")/plant-table.sh" "$rows" >"$scratch/cases.csv"
 
 # Peak resident set of the child in KiB (getrusage), and the wall time.
 python3 - "$program" "$scratch/cases.csv" "$scratch/results.csv" "$rows" <<'PY'

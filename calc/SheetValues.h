@@ -1,9 +1,11 @@
-// The values a calculation sheet shows besides the four results: the intermediate quantities
-// of the chosen case, worked out by the calculation's own operations on a snapshot of the form
-// taken when the calculation ran. Working them out shows no box and writes no result field.
+// What a calculation sheet works out besides the four results, by the calculation's own
+// operations on a snapshot of the form taken when the calculation ran: the snapshot, a quiet
+// way to read it (no box, no result field written) and the traps of the case.
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "calc/FormBinding.h"
+#include "runtime/MathLib.h"
 
 namespace calc {
 
@@ -31,19 +34,22 @@ public:
     void SetResultText(std::string_view, const std::string&) override {}
 };
 
-struct SheetValue {
-    std::string name;    // Chinese name of the quantity
-    std::string symbol;  // e.g. "Pd"
-    std::string unit;    // e.g. "MPa"; "-" for a number without unit
-    bool known = false;  // false when working it out failed (it then shows as "—")
-    double value = 0.0;
-    std::string text;    // a word instead of a number (the flow regime), or empty
+// While it lives the calculation reads `form` and the math library reports nothing.
+class QuietReading {
+public:
+    explicit QuietReading(FormBinding& form);
+    ~QuietReading();
+    QuietReading(const QuietReading&) = delete;
+    QuietReading& operator=(const QuietReading&) = delete;
+
+private:
+    FormBinding* previousForm_;
+    rt::MathErrorHook previousHook_;
 };
 
-// The intermediate values of the case in the snapshot, in the order the calculation meets
-// them: Ar; F for a vessel without insulation; Pz, Pd, Po; for a gas r, rc, the flow regime,
-// C and (sub-critical flow) Ksub; for steam Ps and (10 < Ps ≤ 22 MPa) N.
-std::vector<SheetValue> IntermediateValues(FormSnapshot& snapshot);
+// The value an operation works out on the snapshot, or nothing when it fails (a fault, a
+// conversion, an edit the calculation did not read).
+std::optional<double> TryValue(const std::function<double()>& f);
 
 // The traps that apply to the case in the snapshot, one sentence each, for the sheet's "注意"
 // section: a selection left unmade (its result is 0, not computed), steam above 22 MPa, a

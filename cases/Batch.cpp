@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 #include "calc/CrossCheckText.h"
 #include "cases/CaseFile.h"
@@ -417,6 +418,8 @@ public:
         }
 
         Output output(options_.output, out_);
+        if (options_.rowSink != nullptr)
+            options_.rowSink->Begin();
         std::vector<std::string_view> header(keys.begin(), keys.end());
         for (const char* column : kResultColumns)
             header.emplace_back(column);
@@ -439,6 +442,8 @@ public:
             source.reader.reset();
             source.stream.reset();
         }
+        if (options_.rowSink != nullptr)
+            options_.rowSink->Finish();
         output.Commit();
         progress_.Done();
     }
@@ -490,6 +495,8 @@ private:
         for (const std::string& cell : crossCells_)
             row_.emplace_back(cell);
         AppendCsvRecord(output.Buffer(), row_);
+        if (options_.rowSink != nullptr)
+            options_.rowSink->Row(c, result);
         if (output.Buffer().size() >= kFlushBytes)
             output.Flush();
         progress_.Row();
@@ -537,6 +544,10 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err)
         run.EndProgressLine();
         PrintError(err, error.message);
         return kBatchOutputError;
+    } catch (const std::runtime_error& problem) {  // from the row sink
+        run.EndProgressLine();
+        PrintError(err, problem.what());
+        return kBatchInputError;
     }
 }
 

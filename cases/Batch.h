@@ -8,11 +8,28 @@
 
 namespace cases {
 
+struct Case;
+struct CaseResult;
+
+// Receives every row as it is calculated, in input order (the plant-wide calculation sheets).
+// Its methods report a problem by throwing std::runtime_error with a message that names the
+// file; the run then ends with kBatchInputError and writes no output file.
+class BatchRowSink {
+public:
+    virtual ~BatchRowSink() = default;
+    // Once every input's header is checked, before the first row.
+    virtual void Begin() = 0;
+    virtual void Row(const Case& c, const CaseResult& result) = 0;
+    // After the last row, before the result table is committed.
+    virtual void Finish() = 0;
+};
+
 struct BatchOptions {
     std::vector<std::string> inputs;  // .svcase files (one row each) and CSV tables; "-": standard input
     std::string output;               // empty or "-": standard output
     std::FILE* standardInput = stdin; // what "-" reads
     bool progress = false;            // rows done and rows per second on the error stream
+    BatchRowSink* rowSink = nullptr;  // given every row as well, when set
 };
 
 // Exit statuses of a batch run.

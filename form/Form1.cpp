@@ -139,10 +139,8 @@ void TFrm1::ApplyInitialState()
 
 std::string TFrm1::EditText(std::string_view name) const
 {
-    if (recordingReads_) {
-        editsRead_.emplace(name);
+    if (recordingReads_)
         lastRead_ = name;
-    }
     return edits_.at(std::string(name))->text().toStdString();
 }
 
@@ -200,21 +198,19 @@ void TFrm1::ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*))
     });
 }
 
-// The calculation; when it completes without a failure, the inputs as they stood, the edits it
-// read and the results it showed become the calculation sheet, and the API cross-check is
-// worked out from the same fields.
+// The calculation; when it completes without a failure, the inputs as they stood and the
+// results it showed become the calculation sheet, and the API cross-check is worked out from
+// the same fields.
 void TFrm1::Button1Click(QObject* /*Sender*/)
 {
     lastSheet_.reset();
-    copySheetAction_->setEnabled(false);
-    printSheetAction_->setEnabled(false);
+    EnableSheetActions(false);
     ClearCrossCheck();
 
     struct Recording {
         const TFrm1& form;
         explicit Recording(const TFrm1& f) : form(f)
         {
-            form.editsRead_.clear();
             form.lastRead_.clear();
             form.recordingReads_ = true;
         }
@@ -229,10 +225,9 @@ void TFrm1::Button1Click(QObject* /*Sender*/)
         throw;
     }
 
-    lastSheet_ = MakeSheet(editsRead_);
-    copySheetAction_->setEnabled(true);
-    printSheetAction_->setEnabled(true);
     UpdateCrossCheck(values);
+    lastSheet_ = MakeSheet();
+    EnableSheetActions(true);
 }
 
 // Once the conversion message is dismissed, the edit whose text it quotes gets the focus with

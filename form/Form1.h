@@ -10,13 +10,12 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include "calc/FormBinding.h"
 #include "cases/Case.h"
-#include "form/CalculationSheet.h"
+#include "sheet/Sheet.h"
 
 class QAction;
 class QCloseEvent;
@@ -85,14 +84,19 @@ public:
     void Button1Click(QObject* Sender);
 
     // The calculation sheet of the last calculation that completed without a failure: copied
-    // ("复制计算书", Ctrl+Shift+C) or printed with a preview ("打印计算书…", Ctrl+P), from the
-    // window's context menu or the keyboard. Unavailable before such a calculation and after a
-    // failed one.
+    // ("复制计算书", Ctrl+Shift+C), printed with a preview ("打印计算书…", Ctrl+P) or exported
+    // to a PDF file ("导出 PDF…", atomically), from the window's context menu or the keyboard.
+    // Unavailable before such a calculation and after a failed one.
     QAction* CopySheetAction() const { return copySheetAction_; }
     QAction* PrintSheetAction() const { return printSheetAction_; }
-    const form::CalculationSheet* LastSheet() const { return lastSheet_.get(); }
+    QAction* ExportSheetAction() const { return exportSheetAction_; }
+    const sheet::Sheet* LastSheet() const { return lastSheet_.get(); }
     void CopySheet() const;
     void PrintSheet(QPagedPaintDevice* device) const;
+    // Writes the sheet to a PDF file; a failure shows a box naming the file and leaves any
+    // existing file as it was. Returns whether the file was written.
+    bool ExportSheet(const QString& path);
+    void ExportSheetWithDialog();
 
     // The API 521/520/526 cross-check of the last calculation that completed: "对照计算…" from
     // the context menu shows both methods side by side with the case's drainage option; a
@@ -158,7 +162,8 @@ private:
     void UpdateCrossCheck(const calc::CalculationValues& values);
     void RefreshCrossCheck();
     void ShowPrintPreview();
-    std::unique_ptr<form::CalculationSheet> MakeSheet(const std::set<std::string, std::less<>>& editsRead) const;
+    std::unique_ptr<sheet::Sheet> MakeSheet() const;
+    void EnableSheetActions(bool enabled);
     void ApplyInitialState();
     void ConnectHandlers();
     void ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*));
@@ -171,15 +176,14 @@ private:
     std::map<std::string, QComboBox*, std::less<>> combos_;
     std::map<std::string, QLabel*, std::less<>> results_;
 
-    // Edits read by the calculation running now, for the sheet.
+    // While a calculation runs, the edit read last; the one whose text failed in the last click.
     mutable bool recordingReads_ = false;
-    mutable std::set<std::string, std::less<>> editsRead_;
-    // The edit read last, and the one whose text failed to convert in the last click.
     mutable std::string lastRead_;
     std::string failedEdit_;
-    std::unique_ptr<form::CalculationSheet> lastSheet_;
+    std::unique_ptr<sheet::Sheet> lastSheet_;
     QAction* copySheetAction_ = nullptr;
     QAction* printSheetAction_ = nullptr;
+    QAction* exportSheetAction_ = nullptr;
 
     QString caseFile_;         // empty until a case is opened or saved
     cases::Case savedCase_;    // what the file holds

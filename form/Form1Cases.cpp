@@ -80,8 +80,7 @@ void TFrm1::ApplyCase(const cases::Case& c)
     for (const auto& [name, label] : results_)
         label->clear();
     lastSheet_.reset();
-    copySheetAction_->setEnabled(false);
-    printSheetAction_->setEnabled(false);
+    EnableSheetActions(false);
     ClearCrossCheck();
     caseInfo_.project = c.project;
     caseInfo_.tag = c.tag;

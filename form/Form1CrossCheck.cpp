@@ -9,6 +9,7 @@
 #include "form/CrossCheckWarning.h"
 #include "form/Form1.h"
 #include "form/HandlerBoundary.h"
+#include "sheet/Sheet.h"
 
 void TFrm1::CreateCrossCheck()
 {
@@ -53,6 +54,8 @@ void TFrm1::RefreshCrossCheck()
     crossWarning_->Show(QString::fromStdString(warning).replace(QStringLiteral("："), QStringLiteral("：\n")),
                         QString::fromStdString(calc::CrossCheckShortfall(view.result)) +
                             QStringLiteral("\n（单击查看对照计算）"));
+    if (lastSheet_)
+        sheet::SetCrossCheck(*lastSheet_, view.result, view.drainageCredit);
     if (crossDialog_ != nullptr)
         crossDialog_->SetView(view);
 }

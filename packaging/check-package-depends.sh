@@ -11,12 +11,7 @@ executable=$3
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >"$scratch/cpack.log" 2>&1; then
-    cat "$scratch/cpack.log"
-    exit 1
-fi
-deb=$(find "$scratch" -maxdepth 1 -name '*.deb' | head -n 1)
-[ -n "$deb" ] || { echo "cpack made no .deb"; cat "$scratch/cpack.log"; exit 1; }
+deb=$("$(dirname "$0")/build-package.sh" "$cpack" "$build" "$scratch")
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"

@@ -7,14 +7,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "tests/calc/CalcCases.h"
 #include "tests/support/BoxCatcher.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -33,7 +34,6 @@ using calc_cases::Merge;
 using calc_cases::Selection;
 using testing_support::BoxCatcher;
 using testing_support::PrintTo;
-using Rows = std::vector<std::pair<std::string, std::string>>;
 
 class SheetInWindow : public testing_support::WindowFixture {
 protected:
@@ -42,22 +42,31 @@ protected:
         Fill(s, edits);
         ClickCalculate();
     }
-    bool Available() const { return form->CopySheetAction()->isEnabled() && form->PrintSheetAction()->isEnabled(); }
-    bool Unavailable() const { return !form->CopySheetAction()->isEnabled() && !form->PrintSheetAction()->isEnabled(); }
-
-    // Intermediate values by symbol ("流动状态" for the regime), as the sheet shows them.
-    std::map<std::string, std::string> Intermediates() const
+    bool Available() const
     {
-        std::map<std::string, std::string> out;
-        for (const calc::SheetValue& v : form->LastSheet()->intermediates)
-            out[v.symbol.empty() ? v.name : v.symbol] = form::SheetValueText(v).toStdString();
+        return form->CopySheetAction()->isEnabled() && form->PrintSheetAction()->isEnabled() &&
+               form->ExportSheetAction()->isEnabled();
+    }
+    bool Unavailable() const
+    {
+        return !form->CopySheetAction()->isEnabled() && !form->PrintSheetAction()->isEnabled() &&
+               !form->ExportSheetAction()->isEnabled();
+    }
+    // The rows of a section, each row's cells joined by " | ".
+    std::vector<std::string> Rows(const char* heading) const
+    {
+        const sheet::Section* section = form->LastSheet()->Find(QString::fromUtf8(heading));
+        std::vector<std::string> out;
+        if (section != nullptr)
+            for (const QStringList& row : section->rows)
+                out.push_back(row.join(QStringLiteral(" | ")).toStdString());
         return out;
     }
-    static Rows ToRows(const std::vector<form::CalculationSheet::Row>& rows)
+    std::vector<std::string> Column(const char* heading, int column) const
     {
-        Rows out;
-        for (const auto& [caption, text] : rows)
-            out.emplace_back(caption.toStdString(), text.toStdString());
+        std::vector<std::string> out;
+        for (const QStringList& row : form->LastSheet()->Find(QString::fromUtf8(heading))->rows)
+            out.push_back(row.at(column).toStdString());
         return out;
     }
 };
@@ -66,74 +75,80 @@ struct SheetCase {
     const char* name;
     Selection selection;
     Edits edits;
-    Rows selections;
-    std::map<std::string, std::string> intermediates;  // symbol → text, the whole set
-    std::vector<std::string> inputLabels;               // labels of the inputs the case read
+    std::vector<std::string> selections;   // "subject | choice"
+    std::vector<std::string> inputs;       // "name symbol | text | unit | remark", the inputs the case read
+    std::vector<std::string> quantities;   // of the derivation, in order
 };
 
 class SheetContent : public SheetInWindow, public ::testing::WithParamInterface<SheetCase> {};
 
-TEST_P(SheetContent, HoldsTheCaseInputsIntermediatesAndTheWindowsResults)
+TEST_P(SheetContent, HoldsTheCaseInputsDerivationAndTheWindowsResults)
 {
     const SheetCase& c = GetParam();
     Calculate(c.selection, c.edits);
     ASSERT_NE(form->LastSheet(), nullptr);
-    const form::CalculationSheet& sheet = *form->LastSheet();
-    EXPECT_EQ(ToRows(sheet.selections), c.selections);
-    EXPECT_EQ(Intermediates(), c.intermediates);
-    std::vector<std::string> labels;
-    for (const auto& [label, text] : ToRows(sheet.inputs))
-        labels.push_back(label);
-    EXPECT_EQ(labels, c.inputLabels);
-    EXPECT_EQ(ToRows(sheet.results), (Rows{{"安全泄放量(kg/h)", Result("StaticText1")},
-                                           {"总润湿面积(m2)", Result("StaticText2")},
-                                           {"喷嘴面积(mm2)", Result("StaticText3")},
-                                           {"阀座喉径(mm)", Result("StaticText4")}}));
+    EXPECT_EQ(Rows(sheet::kSelectionsHeading), c.selections);
+    EXPECT_EQ(Rows(sheet::kInputsHeading), c.inputs);
+    EXPECT_EQ(Column(sheet::kDerivationHeading, 0), c.quantities);
+    EXPECT_EQ(Rows(sheet::kResultsHeading),
+              (std::vector<std::string>{Result("StaticText1") + " | " + Result("StaticText2") + " | " +
+                                        Result("StaticText3") + " | " + Result("StaticText4")}));
+    std::vector<std::string> sections;
+    for (const sheet::Section& s : form->LastSheet()->sections)
+        sections.push_back(s.heading.toStdString());
+    EXPECT_EQ(sections, (std::vector<std::string>{"计算结果", "类型选择", "输入数据", "计算过程",
+                                                  "对照计算（API 521 / API 520 / API 526）"}));
 }
 
-const std::vector<std::string> kInsulatedGasLabels{
-    "排放温度(℃)", "保温材料的导热系数(W/m ℃)", "保温厚度(m)", "排放条件下汽化热(kJ/kg)", "压力容器外径(m)",
-    "压力容器总长(m)", "设备最高操作压力(Mpa表)", "流量系数", "气体分子量", "气体在Pm时的压缩系数",
-    "进口处介质温度(℃)", "气体绝热系数", "安全阀出口侧压力(MPa绝压)"};
+const std::vector<std::string> kInsulatedGasInputs{
+    "排放温度 t | 100 | °C | ", "保温材料导热系数 λ | 0.046 | W/(m·°C) | ", "保温层厚度 δ | 0.04 | m | ",
+    "排放条件下汽化热 q | 400 | kJ/kg | ", "容器外径 Do | 2 | m | ", "容器总长 L | 10 | m | ",
+    "设备最高操作压力 Pw | 1.0 | MPa（表压） | ", "额定泄放系数 K | 0.65 | – | ", "气体分子量 M | 29 | – | ",
+    "压缩因子 Z | 1 | – | ", "进口处介质温度 T | 20 | °C | ", "绝热指数 k | 1.4 | – | "};
 
-// Values from tests/calc/reference_values.py, six decimals.
+std::vector<std::string> With(std::vector<std::string> rows, std::initializer_list<std::string> more)
+{
+    rows.insert(rows.end(), more);
+    return rows;
+}
+
+const std::vector<std::string> kGasQuantities{"总润湿面积 Ar", "安全泄放量 W", "进口温度 T", "系数 s", "整定压力 Pz",
+                                              "排放压力 Pd", "背压 Po", "背压比 r", "临界压力比 rc", "流动状态",
+                                              "气体特性系数 C"};
+
 INSTANTIATE_TEST_SUITE_P(
     EveryMedium, SheetContent,
     ::testing::Values(
         SheetCase{"GasCritical", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}),
-                  {{"保温类型", "保温设备"}, {"压力设备类型", "半球封头卧式压力容器"}, {"容器外壁纠正系数", "未选择"},
-                   {"安全阀开启方式", "全启式安全阀"}, {"介质类型", "介质为气体"}},
-                  {{"Ar", "62.831853"}, {"Pz", "1.280000"}, {"Pd", "1.508000"}, {"Po", "0.000000"},
-                   {"r", "0.000000"}, {"rc", "0.528282"}, {"流动状态", "临界流动 (r ≤ rc)"}, {"C", "356.060357"}},
-                  kInsulatedGasLabels},
+                  {"保温类型 | 保温设备", "压力设备类型 | 半球封头卧式压力容器", "外壁校正系数 | 未选择",
+                   "安全阀开启方式 | 全启式安全阀", "介质类型 | 介质为气体"},
+                  With(kInsulatedGasInputs, {"安全阀出口侧压力 Po |  | MPa（绝压） | 留空，按 0 计"}),
+                  With(kGasQuantities, {"喷嘴面积 A", "阀座喉径 d"})},
         SheetCase{"GasSubcritical", {0, 0, -1, 1, 0}, Merge({kVessel, kGas, {{"Edit8", "1.0"}, {"Edit16", "2"}}}),
-                  {{"保温类型", "保温设备"}, {"压力设备类型", "半球封头卧式压力容器"}, {"容器外壁纠正系数", "未选择"},
-                   {"安全阀开启方式", "微启式平面密封"}, {"介质类型", "介质为气体"}},
-                  {{"Ar", "62.831853"}, {"Pz", "1.280000"}, {"Pd", "1.508000"}, {"Po", "1.000000"},
-                   {"r", "0.663130"}, {"rc", "0.528282"}, {"流动状态", "亚临界流动 (r > rc)"}, {"C", "356.060357"},
-                   {"Ksub", "0.656559"}},
-                  {"排放温度(℃)", "保温材料的导热系数(W/m ℃)", "保温厚度(m)", "排放条件下汽化热(kJ/kg)",
-                   "压力容器外径(m)", "压力容器总长(m)", "设备最高操作压力(Mpa表)", "流量系数", "气体分子量",
-                   "气体在Pm时的压缩系数", "进口处介质温度(℃)", "气体绝热系数", "安全阀开启高度(mm)",
-                   "安全阀出口侧压力(MPa绝压)"}},
+                  {"保温类型 | 保温设备", "压力设备类型 | 半球封头卧式压力容器", "外壁校正系数 | 未选择",
+                   "安全阀开启方式 | 微启式平面密封", "介质类型 | 介质为气体"},
+                  With(kInsulatedGasInputs, {"安全阀开启高度 hv | 2 | mm | ", "安全阀出口侧压力 Po | 1.0 | MPa（绝压） | "}),
+                  With(kGasQuantities, {"亚临界流动修正系数 Ksub", "喷嘴面积 A", "阀座喉径 d"})},
         SheetCase{"SteamHighPressureIntactInsulation", {1, 0, 3, 0, 1}, Merge({kVessel, kGas, {{"Edit9", "10.0"}}}),
-                  {{"保温类型", "非保温设备"}, {"压力设备类型", "半球封头卧式压力容器"},
-                   {"容器外壁纠正系数", "容器地面有完好保温"}, {"安全阀开启方式", "全启式安全阀"},
-                   {"介质类型", "介质为水蒸气"}},
-                  {{"Ar", "62.831853"}, {"F", "0.003885"}, {"Pz", "10.600000"}, {"Pd", "11.760000"},
-                   {"Po", "0.000000"}, {"Ps", "11.018000"}, {"N", "1.202985"}},
-                  {"排放温度(℃)", "保温材料的导热系数(W/m ℃)", "保温厚度(m)", "排放条件下汽化热(kJ/kg)",
-                   "压力容器外径(m)", "压力容器总长(m)", "设备最高操作压力(Mpa表)", "气体分子量",
-                   "气体在Pm时的压缩系数", "进口处介质温度(℃)", "气体绝热系数", "安全阀出口侧压力(MPa绝压)"}},
+                  {"保温类型 | 非保温设备", "压力设备类型 | 半球封头卧式压力容器", "外壁校正系数 | 容器地面有完好保温",
+                   "安全阀开启方式 | 全启式安全阀", "介质类型 | 介质为水蒸气"},
+                  {"排放温度 t | 100 | °C | ", "保温材料导热系数 λ | 0.046 | W/(m·°C) | ", "保温层厚度 δ | 0.04 | m | ",
+                   "排放条件下汽化热 q | 400 | kJ/kg | ", "容器外径 Do | 2 | m | ", "容器总长 L | 10 | m | ",
+                   "设备最高操作压力 Pw | 10.0 | MPa（表压） | ", "气体分子量 M | 29 | – | 不影响本例结果",
+                   "压缩因子 Z | 1 | – | 不影响本例结果", "进口处介质温度 T | 20 | °C | 不影响本例结果",
+                   "绝热指数 k | 1.4 | – | ", "安全阀出口侧压力 Po |  | MPa（绝压） | 不影响本例结果"},
+                  {"总润湿面积 Ar", "外壁校正系数 F", "安全泄放量 W", "整定压力 Pz", "蒸汽排放压力 Ps", "高压蒸汽修正系数 N",
+                   "喷嘴面积 A", "阀座喉径 d"}},
         SheetCase{"LiquidBare", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.5"}, {"Edit17", "1000"}}}),
-                  {{"保温类型", "非保温设备"}, {"压力设备类型", "半球封头卧式压力容器"},
-                   {"容器外壁纠正系数", "容器地面上无保温"}, {"安全阀开启方式", "全启式安全阀"},
-                   {"介质类型", "介质为液体"}},
-                  {{"Ar", "62.831853"}, {"F", "1.000000"}, {"Pz", "1.280000"}, {"Pd", "1.508000"},
-                   {"Po", "0.500000"}},
-                  {"排放条件下汽化热(kJ/kg)", "压力容器外径(m)", "压力容器总长(m)", "设备最高操作压力(Mpa表)",
-                   "流量系数", "气体分子量", "气体在Pm时的压缩系数", "进口处介质温度(℃)", "气体绝热系数",
-                   "安全阀出口侧压力(MPa绝压)", "入口处液体密度(Kg/m3)"}}),
+                  {"保温类型 | 非保温设备", "压力设备类型 | 半球封头卧式压力容器", "外壁校正系数 | 容器地面上无保温",
+                   "安全阀开启方式 | 全启式安全阀", "介质类型 | 介质为液体"},
+                  {"排放条件下汽化热 q | 400 | kJ/kg | ", "容器外径 Do | 2 | m | ", "容器总长 L | 10 | m | ",
+                   "设备最高操作压力 Pw | 1.0 | MPa（表压） | ", "额定泄放系数 K | 0.65 | – | ",
+                   "气体分子量 M | 29 | – | 不影响本例结果", "压缩因子 Z | 1 | – | 不影响本例结果",
+                   "进口处介质温度 T | 20 | °C | 不影响本例结果", "绝热指数 k | 1.4 | – | 不影响本例结果",
+                   "安全阀出口侧压力 Po | 0.5 | MPa（绝压） | ", "入口处液体密度 ρ | 1000 | kg/m³ | "},
+                  {"总润湿面积 Ar", "外壁校正系数 F", "安全泄放量 W", "整定压力 Pz", "排放压力 Pd", "背压 Po", "喷嘴面积 A",
+                   "阀座喉径 d"}}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SheetInWindow, InputsAreTheTextsAsTypedWhenTheCalculationRan)
@@ -141,9 +156,8 @@ TEST_F(SheetInWindow, InputsAreTheTextsAsTypedWhenTheCalculationRan)
     Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit4", " 400 "}}}));
     Type("Edit4", "999");  // typed after the calculation: not on the sheet
     Choose("ComboBoxEx5", 1);
-    const Rows inputs = ToRows(form->LastSheet()->inputs);
-    EXPECT_EQ(inputs[3], (std::pair<std::string, std::string>{"排放条件下汽化热(kJ/kg)", " 400 "}));
-    EXPECT_EQ(ToRows(form->LastSheet()->selections)[4].second, "介质为气体");
+    EXPECT_EQ(Rows(sheet::kInputsHeading)[3], "排放条件下汽化热 q |  400  | kJ/kg | ");
+    EXPECT_EQ(Rows(sheet::kSelectionsHeading)[4], "介质类型 | 介质为气体");
 }
 
 TEST_F(SheetInWindow, CommandsAreAvailableOnlyAfterACompletedCalculation)
@@ -170,7 +184,8 @@ TEST_F(SheetInWindow, WorkingOutTheSheetShowsNoBoxAndChangesNoResult)
     // Exactly the calculation's own boxes: the sheet's Ksub (root of a negative number) adds none.
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"pow: DOMAIN error", "pow: DOMAIN error", "pow: OVERFLOW error"}));
     EXPECT_EQ(ShownResults(), (std::vector<std::string>{"443.2369", "62.8319", "NAN", "INF"}));
-    EXPECT_EQ(Intermediates().at("Ksub"), "NAN");
+    const std::vector<std::string> values = Column(sheet::kDerivationHeading, 2);
+    EXPECT_NE(std::find(values.begin(), values.end(), "NAN"), values.end()) << "Ksub of a negative root";
 }
 
 TEST_F(SheetInWindow, CopyPutsPlainTextAndHtmlOnTheClipboard)
@@ -184,28 +199,28 @@ TEST_F(SheetInWindow, CopyPutsPlainTextAndHtmlOnTheClipboard)
     ASSERT_TRUE(data->hasHtml());
     const QString text = data->text();
     EXPECT_TRUE(text.startsWith(QStringLiteral("安全阀计算书\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n安全泄放量(kg/h)\t443.2369\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n阀座喉径(mm)\t8.2254\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n临界压力比\trc\t0.528282\t-\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n计算结果\n安全泄放量 W（kg/h）\t总润湿面积 Ar（m²）\t喷嘴面积 A（mm²）\t"
+                                             "阀座喉径 d（mm）\n443.2369\t62.8319\t53.1373\t8.2254\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n临界压力比 rc\trc = (2/(k + 1))^(k/(k − 1)) = (2 / (1.4 + 1))^(1.4 / (1.4 − 1))"
+                                             "\t0.5282818\n")));
     const QString html = data->html();
-    EXPECT_TRUE(html.contains(QStringLiteral("<h2>安全阀计算书</h2>")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>喷嘴面积(mm2)</td><td>53.1373</td>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<h2 align=\"center\">安全阀计算书</h2>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td align=\"center\"><b>53.1373</b></td>"))) << html.toStdString();
 }
 
 TEST_F(SheetInWindow, HtmlEscapesWhatTheUserTyped)
 {
     Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
     const QString html = form->LastSheet()->Html();
-    EXPECT_TRUE(html.contains(QStringLiteral("<td>保温材料的导热系数(W/m ℃)</td><td>0.046</td>")));
-    form::CalculationSheet sheet = *form->LastSheet();
-    sheet.inputs.emplace_back(QStringLiteral("x"), QStringLiteral("<b>&"));
-    EXPECT_TRUE(sheet.Html().contains(QStringLiteral("<td>&lt;b&gt;&amp;</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td>保温材料导热系数 λ</td><td>0.046</td>")));
+    sheet::Sheet copy = *form->LastSheet();
+    copy.AddSection(QStringLiteral("x"), {QStringLiteral("y")}).rows.push_back({QStringLiteral("<b>&")});
+    EXPECT_TRUE(copy.Html().contains(QStringLiteral("<td>&lt;b&gt;&amp;</td>")));
 }
 
 TEST_F(SheetInWindow, PrintedPdfHoldsTheChineseTitleAndTheFourResults)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is installed by the set-up";
     Calculate({1, 1, 2, 2, 0}, Merge({kVessel, kGas, {{"Edit15", "0.5"}, {"Edit16", "2"}}}));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
@@ -213,12 +228,34 @@ TEST_F(SheetInWindow, PrintedPdfHoldsTheChineseTitleAndTheFourResults)
         QPdfWriter writer(pdf);
         form->PrintSheet(&writer);
     }
-    QProcess extract;
-    extract.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(extract.waitForFinished(30000));
-    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    const QString text = testing_support::PdfText(pdf);
     for (const char* expected : {"安全阀计算书", "11964.3674", "66.6018", "1434.3438", "476.1593", "介质为气体"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing in:\n" << text.toStdString();
+}
+
+TEST_F(SheetInWindow, ExportWritesThePdfWhereChosenAndABadPlaceShowsABoxNamingIt)
+{
+    Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
+    QTemporaryDir dir;
+    QString suggested;
+    QString chosen = dir.filePath(QStringLiteral("V-101"));
+    form->SetFileChooser([&](bool forSaving, const QString& s) {
+        EXPECT_TRUE(forSaving);
+        suggested = s;
+        return chosen;
+    });
+    form->ExportSheetAction()->trigger();
+    EXPECT_EQ(suggested.toStdString(), "安全阀计算书.pdf");
+    const QString text = testing_support::PdfText(dir.filePath(QStringLiteral("V-101.pdf")));
+    EXPECT_TRUE(text.contains(QStringLiteral("安全阀计算书")));
+    EXPECT_TRUE(testing_support::Squeezed(text).contains(QStringLiteral("第1页共")));
+
+    chosen = dir.filePath(QStringLiteral("folder.pdf"));
+    ASSERT_TRUE(QDir().mkdir(chosen));
+    BoxCatcher boxes;
+    form->ExportSheetAction()->trigger();
+    ASSERT_EQ(boxes.boxes.size(), 1U);
+    EXPECT_EQ(boxes.boxes[0].text.rfind("无法导出计算书“folder.pdf”：", 0), 0U) << boxes.boxes[0].text;
 }
 
 TEST_F(SheetInWindow, CtrlPOpensThePrintPreview)
@@ -249,6 +286,7 @@ TEST_F(SheetInWindow, RightClickOutsideAnEditOffersTheSheetCommandsAndHelp)
     QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), label->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(label, &event);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("复制计算书 (unavailable)"), QStringLiteral("打印计算书… (unavailable)"),
+                                    QStringLiteral("导出 PDF… (unavailable)"),
                                     QStringLiteral("对照计算… (unavailable)"), QString(), QStringLiteral("打开算例…"), QStringLiteral("保存算例"),
                                     QStringLiteral("另存算例为…"), QStringLiteral("算例信息…"), QString(),
                                     QStringLiteral("帮助"), QStringLiteral("关于")}));

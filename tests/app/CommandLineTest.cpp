@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/ProgramRun.h"
 
 namespace {
 
@@ -81,28 +82,8 @@ TEST(ToolkitOptions, AreLeftAsideWithTheirValues)
     EXPECT_TRUE(cli::IsHeadless({"--nonsense"}));  // misuse is told without a window
 }
 
-// The program, started without any display: no DISPLAY, no platform chosen.
-struct ProgramRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-ProgramRun RunProgram(const QStringList& args, const QByteArray& input = {},
-                      const QString& program = QStringLiteral(SVC_EXECUTABLE))
-{
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.start(program, args);
-    process.write(input);
-    process.closeWriteChannel();
-    EXPECT_TRUE(process.waitForFinished(60000));
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
-}
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
 
 QString WriteTable(const QTemporaryDir& dir, const QByteArray& bytes)
 {

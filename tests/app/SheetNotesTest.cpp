@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QPdfWriter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
+#include "sheet/SheetPages.h"
 #include "tests/calc/CalcCases.h"
 #include "tests/support/BoxCatcher.h"
 #include "tests/support/NamedRows.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/WindowFixture.h"
 
 namespace {
@@ -27,7 +27,7 @@ using testing_support::PrintTo;
 
 class SheetOfCase : public testing_support::WindowFixture {
 protected:
-    const form::CalculationSheet* Calculate(const Selection& s, const Edits& edits) const
+    const sheet::Sheet* Calculate(const Selection& s, const Edits& edits) const
     {
         Fill(s, edits);
         BoxCatcher boxes;  // the math-library boxes of the Po > Pd case
@@ -48,7 +48,7 @@ class SheetNotes : public SheetOfCase, public ::testing::WithParamInterface<Note
 TEST_P(SheetNotes, ListExactlyTheTrapsOfTheCase)
 {
     const NotesCase& c = GetParam();
-    const form::CalculationSheet* sheet = Calculate(c.selection, c.edits);
+    const sheet::Sheet* sheet = Calculate(c.selection, c.edits);
     ASSERT_NE(sheet, nullptr);
     std::vector<std::string> notes;
     for (const QString& n : sheet->notes)
@@ -65,30 +65,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NotesCase{"GasWithOutletPressureNoTrap", {0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}}}), {}},
         NotesCase{"GasOutletPressureEmpty", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}),
-                  {"背压 Po 空着，按 0 MPa(绝压) 计算"}},
+                  {"背压 Po 留空，按 0 MPa（绝压）计算"}},
         NotesCase{"ConicalSeatAngleInRadians", {1, 1, 2, 2, 0},
                   Merge({kVessel, kGas, {{"Edit8", "0.1"}, {"Edit15", "0.5"}, {"Edit16", "2"}}}),
                   {"锥形密封面的半锥角 φ 按弧度计算：φ = 0.5 rad，即 28.65°"}},
         NotesCase{"SteamAbove22MPa", {0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit9", "25"}}}),
-                  {"蒸汽排放压力 Ps = 27.2405 MPa(绝压) 高于 22 MPa", "水蒸气的喷嘴面积除以气体绝热系数 k"}},
-        NotesCase{"SteamBelow22MPa", {0, 0, -1, 0, 1}, Merge({kVessel, kGas}), {"水蒸气的喷嘴面积除以气体绝热系数 k"}},
+                  {"蒸汽排放压力 Ps = 27.2405 MPa（绝压） 高于 22 MPa", "水蒸气的喷嘴面积除以绝热指数 k"}},
+        NotesCase{"SteamBelow22MPa", {0, 0, -1, 0, 1}, Merge({kVessel, kGas}), {"水蒸气的喷嘴面积除以绝热指数 k"}},
         NotesCase{"NegativeReliefRateNothingElseChosen", {0, 0, -1, -1, -1}, Merge({kVessel, kGas, {{"Edit1", "700"}}}),
                   {"未选择介质类型", "未选择安全阀开启方式", "安全泄放量 W < 0"}},
         NotesCase{"GasOutletAboveDischargePressure", {0, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "2"}}}),
-                  {"背压 Po = 2.0000 MPa(绝压) 不低于排放压力 Pd = 1.5080 MPa(绝压)"}},
+                  {"背压 Po = 2.0000 MPa（绝压） 不低于排放压力 Pd = 1.5080 MPa（绝压）"}},
         NotesCase{"LiquidOutletPressureEmpty", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit17", "1000"}}}),
-                  {"背压 Po 空着"}},
+                  {"背压 Po 留空"}},
         NotesCase{"BareWithoutCorrectionFactor", {1, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.5"}}}),
-                  {"非保温设备未选择容器外壁纠正系数"}},
+                  {"非保温设备未选择外壁校正系数"}},
         NotesCase{"NoVesselType", {0, -1, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.5"}}}), {"未选择压力设备类型"}},
         NotesCase{"NoInsulationType", {-1, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.5"}}}), {"未选择保温类型"}}),
     [](const ::testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SheetOfCase, HeadShowsProjectTagAndNoteOnlyWhenSet)
 {
-    const form::CalculationSheet* computed = Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
+    const sheet::Sheet* computed = Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
     ASSERT_NE(computed, nullptr);
-    form::CalculationSheet sheet = *computed;
+    sheet::Sheet sheet = *computed;
     EXPECT_FALSE(sheet.PlainText().contains(QStringLiteral("项目名称"))) << "no head rows while nothing is set";
     sheet.project = QStringLiteral("乙烯装置 <扩建>");
     sheet.note = QStringLiteral("第一行\n第二行");
@@ -107,43 +107,41 @@ TEST_F(SheetOfCase, HeadShowsProjectTagAndNoteOnlyWhenSet)
 
 TEST_F(SheetOfCase, BasisAbsolutePressuresNotesAndSignatureRows)
 {
-    const form::CalculationSheet* sheet = Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
+    const sheet::Sheet* sheet = Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
     ASSERT_NE(sheet, nullptr);
     const QString text = sheet->PlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n计算依据\t") + form::SheetBasis() + u'\n'));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n计算依据\t") + sheet::SheetBasis() + u'\n'));
     for (const char* deviation : {"0.1 MPa 加两次", "K/k", "临界压力比处有跳跃", "Ps > 22 MPa"})
-        EXPECT_TRUE(form::SheetBasis().contains(QString::fromUtf8(deviation))) << deviation;
-    EXPECT_TRUE(text.contains(QStringLiteral("\n整定压力\tPz\t1.280000\tMPa(绝压)\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n排放压力\tPd\t1.508000\tMPa(绝压)\n")));
-    EXPECT_TRUE(text.contains(QStringLiteral("\n注意\n1. 背压 Po 空着")));
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\n签署\n职责\t姓名\t日期\n设计\t\t\n校核\t\t\n审核\t\t\n"))) << text.toStdString();
+        EXPECT_TRUE(sheet::SheetBasis().contains(QString::fromUtf8(deviation))) << deviation;
+    EXPECT_TRUE(text.contains(QStringLiteral("\n整定压力 Pz\tPz = Pw + 0.18 + 0.1 = 1.0 + 0.18 + 0.1（Pw ≤ 1.8 MPa）\t1.28 MPa（绝压）\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\n排放压力 Pd\tPd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1\t1.508 MPa（绝压）\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("\n注意\n1. 背压 Po 留空")));
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n签署\n职责\t姓名\t签字\t日期\n设计\t\t\t\n校核\t\t\t\n审核\t\t\t\n\n安全阀计算软件 ") +
+                              QStringLiteral(SVC_VERSION) + u'\n'))
+        << text.toStdString();
     const QString html = sheet->Html();
-    EXPECT_TRUE(html.contains(QStringLiteral("<h3>注意</h3><ol><li>背压 Po 空着")));
-    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>审核</td><td></td><td></td></tr>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<h3>注意</h3><ol><li>背压 Po 留空")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<tr><td>审核</td><td></td><td></td><td></td></tr>")));
 }
 
 TEST_F(SheetOfCase, PrintedPdfCarriesHeadNotesAndSignatures)
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is installed by the set-up";
-    const form::CalculationSheet* computed =
+    const sheet::Sheet* computed =
         Calculate({1, 1, 2, 2, 0}, Merge({kVessel, kGas, {{"Edit15", "0.5"}, {"Edit16", "2"}}}));
     ASSERT_NE(computed, nullptr);
-    form::CalculationSheet sheet = *computed;
+    sheet::Sheet sheet = *computed;
     sheet.project = QStringLiteral("乙烯装置");
     sheet.tag = QStringLiteral("PSV-101");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
     {
         QPdfWriter writer(pdf);
-        sheet.Print(&writer);
+        sheet::PagePainter(writer).PaintSheet(sheet);
     }
-    QProcess extract;
-    extract.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(extract.waitForFinished(30000));
-    const QString text = QString::fromUtf8(extract.readAllStandardOutput());
+    const QString text = testing_support::PdfText(pdf);
     for (const char* expected : {"乙烯装置", "PSV-101", "计算依据", "注意", "按弧度计算", "28.65", "设计", "校核", "审核",
-                                 "MPa(绝压)"})
+                                 "MPa（绝压）"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << " missing in:\n" << text.toStdString();
 }
 

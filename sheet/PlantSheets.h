@@ -1,0 +1,49 @@
+// The calculation sheets of a whole plant in one PDF (--batch … --sheets OUT.pdf): a cover table
+// of every row (tag, medium, W, A, d, the error or warning), then one sheet per row that
+// completed, in input order. Rows are spooled to a temporary file as the batch streams them, so
+// memory stays bounded however many rows there are; the PDF appears only once it is whole.
+#pragma once
+
+#include <QDateTime>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "cases/Batch.h"
+#include "cases/HeadlessForm.h"
+
+class QSaveFile;
+
+namespace sheet {
+
+class PlantSheets : public cases::BatchRowSink {
+public:
+    explicit PlantSheets(std::string path);
+    ~PlantSheets() override;
+    PlantSheets(const PlantSheets&) = delete;
+    PlantSheets& operator=(const PlantSheets&) = delete;
+
+    void Begin() override;
+    void Row(const cases::Case& c, const cases::CaseResult& result) override;
+    void Finish() override;
+
+    long Rows() const { return rows_; }
+    long Sheets() const { return sheets_; }
+
+private:
+    [[noreturn]] void Fail(const std::string& problem) const;
+
+    std::string path_;
+    std::unique_ptr<QSaveFile> file_;  // discarded unless Finish commits it
+    std::FILE* spool_ = nullptr;       // the rows so far, as CSV records
+    std::string record_;
+    long rows_ = 0;
+    long sheets_ = 0;
+    QDateTime when_;
+};
+
+// The cover's "error or warning" of a row: the error box's text when the row stopped, else the
+// math library's boxes and the cross-check's shortfall warning; empty when there was none.
+std::string CoverMessage(const cases::CaseResult& result);
+
+}  // namespace sheet

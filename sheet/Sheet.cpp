@@ -1,0 +1,269 @@
+// The content of a calculation sheet and its text and HTML forms.
+#include "sheet/Sheet.h"
+
+#include <QMimeData>
+#include <algorithm>
+
+#include "calc/Derivation.h"
+#include "calc/SheetValues.h"
+
+namespace sheet {
+
+namespace {
+
+const QString kUnknown = QStringLiteral("—");
+const QString kNotesCaption = QStringLiteral("注意");
+const QString kSignaturesCaption = QStringLiteral("签署");
+const QStringList kSignatureHeader{QStringLiteral("职责"), QStringLiteral("姓名"), QStringLiteral("签字"),
+                                   QStringLiteral("日期")};
+const QStringList kSignatureRoles{QStringLiteral("设计"), QStringLiteral("校核"), QStringLiteral("审核")};
+constexpr int kSignaturePadding = 5;  // room to sign by hand
+
+QString Utf8(const std::string& s) { return QString::fromStdString(s); }
+QString WhenText(const QDateTime& when) { return when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+// Each input as the sheet names it: quantity, symbol, unit; in the window's order.
+struct InputName {
+    const char* edit;
+    const char* name;
+    const char* symbol;
+    const char* unit;
+};
+const InputName kInputs[] = {
+    {"Edit1", "排放温度", "t", "°C"},
+    {"Edit2", "保温材料导热系数", "λ", "W/(m·°C)"},
+    {"Edit3", "保温层厚度", "δ", "m"},
+    {"Edit4", "排放条件下汽化热", "q", "kJ/kg"},
+    {"Edit5", "容器外径", "Do", "m"},
+    {"Edit6", "容器总长", "L", "m"},
+    {"Edit7", "容器内最高液位", "h", "m"},
+    {"Edit9", "设备最高操作压力", "Pw", "MPa（表压）"},
+    {"Edit10", "额定泄放系数", "K", "–"},
+    {"Edit11", "气体分子量", "M", "–"},
+    {"Edit12", "压缩因子", "Z", "–"},
+    {"Edit13", "进口处介质温度", "T", "°C"},
+    {"Edit14", "绝热指数", "k", "–"},
+    {"Edit15", "锥形密封面半锥角", "φ", "rad"},
+    {"Edit16", "安全阀开启高度", "hv", "mm"},
+    {"Edit8", "安全阀出口侧压力", "Po", "MPa（绝压）"},
+    {"Edit17", "入口处液体密度", "ρ", "kg/m³"},
+};
+
+const char* const kSelectionNames[] = {"保温类型", "压力设备类型", "外壁校正系数", "安全阀开启方式", "介质类型"};
+
+struct ResultName {
+    const char* name;
+    const char* symbol;
+    const char* unit;
+};
+const ResultName kResults[] = {
+    {"安全泄放量", "W", "kg/h"}, {"总润湿面积", "Ar", "m²"}, {"喷嘴面积", "A", "mm²"}, {"阀座喉径", "d", "mm"}};
+
+// The head's rows: project, tag and note, each only when set (a note keeps to one line), the
+// time and the basis. Pages show the project, the tag and the time in their heads instead.
+std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    const std::pair<QString, const QString*> head[] = {
+        {QStringLiteral("项目名称"), paged ? nullptr : &sheet.project},
+        {QStringLiteral("位号"), paged ? nullptr : &sheet.tag},
+        {QStringLiteral("备注"), &sheet.note}};
+    for (const auto& [caption, text] : head) {
+        if (text != nullptr && !text->trimmed().isEmpty())
+            rows.emplace_back(caption, QString(*text).replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' '));
+    }
+    if (!paged)
+        rows.emplace_back(QStringLiteral("计算时间"), WhenText(sheet.when));
+    rows.emplace_back(QStringLiteral("计算依据"), SheetBasis());
+    return rows;
+}
+
+// A section's table: its header (once for each row placed across) and its rows, `across` to a line.
+QString HtmlTable(const Section& s, int padding = 1)
+{
+    const int across = std::max(1, s.across);
+    QString html = QStringLiteral("<table border=\"%1\" cellspacing=\"0\" cellpadding=\"%2\" width=\"100%\"><thead><tr>")
+                       .arg(s.emphasised ? 2 : 1)
+                       .arg(padding);
+    for (int copy = 0; copy < across; ++copy)
+        for (int i = 0; i < s.header.size(); ++i) {
+            const QString width = i < s.widths.size() ? QStringLiteral(" width=\"%1%\"").arg(s.widths[i] / across) : QString();
+            html += QStringLiteral("<th bgcolor=\"#e8e8e8\"%1>%2</th>").arg(width, s.header[i].toHtmlEscaped());
+        }
+    html += QStringLiteral("</tr></thead>");
+    for (std::size_t first = 0; first < s.rows.size(); first += across) {
+        html += QStringLiteral("<tr>");
+        for (std::size_t r = first; r < first + across; ++r)
+            for (int i = 0; i < s.header.size(); ++i) {
+                const QString cell = r < s.rows.size() && i < s.rows[r].size() ? s.rows[r][i] : QString();
+                html += s.emphasised ? QStringLiteral("<td align=\"center\"><b>%1</b></td>").arg(cell.toHtmlEscaped())
+                                     : QStringLiteral("<td>%1</td>").arg(cell.toHtmlEscaped());
+            }
+        html += QStringLiteral("</tr>");
+    }
+    return html + QStringLiteral("</table>");
+}
+
+Section SignatureSection()
+{
+    Section s;
+    s.heading = kSignaturesCaption;
+    s.header = kSignatureHeader;
+    s.widths = {16, 28, 28, 28};
+    for (const QString& role : kSignatureRoles)
+        s.rows.push_back({role, QString(), QString(), QString()});
+    return s;
+}
+
+}  // namespace
+
+QString ProgramLine() { return QStringLiteral("%1 %2").arg(QString::fromUtf8(kProgramName), QStringLiteral(SVC_VERSION)); }
+
+QString SheetBasis()
+{
+    return QStringLiteral("本程序的外部火灾工况计算方法（《用户指南》第 6 节）；与常用做法不同（第 6.5 节）：0.1 MPa 加两次（A 偏小），"
+                          "水蒸气面积除以绝热指数 k 而非 K（A 约为 K/k 倍），完好保温的 F 约为 API 521 的 1/3.6，"
+                          "亚临界气体公式在临界压力比处有跳跃，Ps > 22 MPa 时水蒸气面积为 0");
+}
+
+Section& Sheet::AddSection(const QString& heading, const QStringList& header)
+{
+    Section& s = sections.emplace_back();
+    s.heading = heading;
+    s.header = header;
+    return s;
+}
+
+const Section* Sheet::Find(const QString& heading) const
+{
+    for (const Section& s : sections)
+        if (s.heading == heading)
+            return &s;
+    return nullptr;
+}
+
+QString Sheet::PlainText() const
+{
+    QStringList lines{QString::fromUtf8(kTitle)};
+    for (const auto& [caption, text] : HeadRows(*this, false))
+        lines << caption + u'\t' + text;
+    for (const Section& s : sections) {
+        lines << QString() << s.heading << s.header.join(u'\t');
+        for (const QStringList& row : s.rows)
+            lines << row.join(u'\t');
+        lines << s.notes;
+    }
+    if (!notes.isEmpty()) {
+        lines << QString() << kNotesCaption;
+        int number = 0;
+        for (const QString& n : notes)
+            lines << QStringLiteral("%1. %2").arg(++number).arg(n);
+    }
+    lines << QString() << kSignaturesCaption << kSignatureHeader.join(u'\t');
+    for (const QString& role : kSignatureRoles)
+        lines << role + QStringLiteral("\t\t\t");
+    lines << QString() << ProgramLine();
+    return lines.join(u'\n') + u'\n';
+}
+
+QString Sheet::Html(bool paged) const
+{
+    QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
+                                  "<h2 align=\"center\">%1</h2><table border=\"0\" cellspacing=\"0\" cellpadding=\"1\">")
+                       .arg(QString::fromUtf8(kTitle));
+    for (const auto& [caption, text] : HeadRows(*this, paged))
+        html += QStringLiteral("<tr><td><b>%1：</b></td><td>%2</td></tr>").arg(caption.toHtmlEscaped(), text.toHtmlEscaped());
+    html += QStringLiteral("</table>");
+    for (const Section& s : sections) {
+        html += QStringLiteral("<h3>%1</h3>").arg(s.heading.toHtmlEscaped()) + HtmlTable(s);
+        for (const QString& n : s.notes)
+            html += QStringLiteral("<p>%1</p>").arg(n.toHtmlEscaped());
+    }
+    if (!notes.isEmpty()) {
+        html += QStringLiteral("<h3>%1</h3><ol>").arg(kNotesCaption);
+        for (const QString& n : notes)
+            html += QStringLiteral("<li>%1</li>").arg(n.toHtmlEscaped());
+        html += QStringLiteral("</ol>");
+    }
+    html += QStringLiteral("<h3>%1</h3>").arg(kSignaturesCaption) + HtmlTable(SignatureSection(), kSignaturePadding);
+    return html + QStringLiteral("</body></html>");
+}
+
+QMimeData* Sheet::MimeData() const
+{
+    auto* data = new QMimeData;
+    data->setText(PlainText());
+    data->setHtml(Html());
+    return data;
+}
+
+Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when)
+{
+    Sheet sheet;
+    sheet.project = Utf8(c.project);
+    sheet.tag = Utf8(c.tag);
+    sheet.note = Utf8(c.note);
+    sheet.when = when;
+
+    const cases::Case resolved = c.Resolved();
+    calc::FormSnapshot snapshot;
+    for (int i = 0; i < cases::kSelectionCount; ++i)
+        snapshot.indices[cases::kSelections[i].combo] = resolved.Selection(i);
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        snapshot.texts[cases::kFields[i].edit] = resolved.Field(i);
+    calc::RecordReads(snapshot);
+
+    Section& res = sheet.AddSection(QString::fromUtf8(kResultsHeading), {});
+    res.emphasised = true;
+    res.rows.emplace_back();
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        QString text = Utf8(results[i]);
+        if (i == 0 && resolved.Selection(0) < 0)
+            text = QStringLiteral("未计算（未选择保温类型）");
+        res.header << QStringLiteral("%1 %2（%3）").arg(QString::fromUtf8(kResults[i].name), QString::fromUtf8(kResults[i].symbol),
+                                                     QString::fromUtf8(kResults[i].unit));
+        res.rows.back() << text;
+    }
+
+    Section& sel = sheet.AddSection(QString::fromUtf8(kSelectionsHeading), {QStringLiteral("项目"), QStringLiteral("选择")});
+    sel.across = 2;
+    sel.widths = {35, 65};
+    for (int i = 0; i < cases::kSelectionCount; ++i) {
+        const int index = resolved.Selection(i);
+        sel.rows.push_back({QString::fromUtf8(kSelectionNames[i]),
+                            index >= 0 ? QString::fromUtf8(cases::kSelections[i].items[index]) : QStringLiteral("未选择")});
+    }
+
+    Section& in = sheet.AddSection(QString::fromUtf8(kInputsHeading), {QStringLiteral("输入项"), QStringLiteral("输入值"),
+                                                                      QStringLiteral("单位"), QStringLiteral("说明")});
+    in.across = 2;
+    in.widths = {32, 14, 26, 28};
+    for (const InputName& input : kInputs) {
+        if (snapshot.editsRead.count(input.edit) == 0)
+            continue;
+        const QString text = Utf8(snapshot.texts[input.edit]);
+        QString remark;
+        if (!calc::EntersResults(snapshot, input.edit))
+            remark = QString::fromUtf8(kNotEntering);
+        else if (text.isEmpty())
+            remark = QString::fromUtf8(kBlankAsZero);
+        in.rows.push_back({QString::fromUtf8(input.name) + u' ' + QString::fromUtf8(input.symbol), text,
+                           QString::fromUtf8(input.unit), remark});
+    }
+    in.notes << QStringLiteral("标“%1”的输入项仍被读取：其中不是数的文字同样会使计算停止。").arg(QString::fromUtf8(kNotEntering));
+
+    Section& derivation = sheet.AddSection(QString::fromUtf8(kDerivationHeading),
+                                           {QStringLiteral("项目"), QStringLiteral("公式及代入"), QStringLiteral("结果")});
+    derivation.widths = {17, 65, 18};
+    for (const calc::DerivationLine& line : calc::Derivation(snapshot))
+        derivation.rows.push_back({Utf8(line.quantity), Utf8(line.formula), Utf8(line.value)});
+    derivation.notes << QStringLiteral("代入值为上方的输入原文或结果；π = 3.141592654，x^0.5 为开平方，sin 按弧度；"
+                                       "结果取七位有效数字，以便逐行复核。");
+
+    for (const std::string& note : calc::CaseNotes(snapshot))
+        sheet.notes << Utf8(note);
+    SetCrossCheck(sheet, CrossCheckOfCase(c), c.drainageCredit);
+    return sheet;
+}
+
+}  // namespace sheet

@@ -1,0 +1,88 @@
+// The calculation sheet (计算书) of one completed calculation, described once: its head, its
+// sections (results, selections, inputs, derivation and any added later), the "注意" notes and
+// the signature block. Copying (text, HTML), printing, PDF export and the plant-wide PDF of the
+// batch all take their content from this description.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "calc/CrossCheck.h"
+#include "cases/Case.h"
+
+class QMimeData;
+
+namespace sheet {
+
+// A titled table: a header row of column titles, rows of cells (as many as the header), and
+// notes printed under the table.
+struct Section {
+    QString heading;
+    QStringList header;
+    std::vector<QStringList> rows;
+    QStringList notes;
+    bool emphasised = false;  // bold, in a heavy frame (the results)
+    int across = 1;           // rows placed side by side in the HTML and on paper
+    QList<int> widths;        // share of the width of each column in per cent, or empty
+};
+
+struct Sheet {
+    // The case's identification (项目名称, 位号, 备注); empty ones are left out of the head.
+    QString project;
+    QString tag;
+    QString note;
+    QDateTime when;  // time of calculation
+
+    std::vector<Section> sections;
+    QStringList notes;  // "注意": traps and warnings that apply to this case
+
+    // Adds a section after the others and returns it to be filled.
+    Section& AddSection(const QString& heading, const QStringList& header);
+    // The section with that heading, or nullptr.
+    const Section* Find(const QString& heading) const;
+
+    // Rows separated by newlines, cells by tabs: pastes into a spreadsheet.
+    QString PlainText() const;
+    // The same content as an HTML document. For pages whose heads already show the project, the
+    // tag and the time of calculation, `paged` leaves those out of the document's own head.
+    QString Html(bool paged = false) const;
+    // text/plain and text/html, for the clipboard.
+    QMimeData* MimeData() const;
+};
+
+// Headings of the sections every sheet has, in this order.
+inline constexpr const char* kResultsHeading = "计算结果";
+inline constexpr const char* kSelectionsHeading = "类型选择";
+inline constexpr const char* kInputsHeading = "输入数据";
+inline constexpr const char* kDerivationHeading = "计算过程";
+
+inline constexpr const char* kTitle = "安全阀计算书";
+inline constexpr const char* kProgramName = "安全阀计算软件";
+// "安全阀计算软件 1.0.0": the program and version that produced a sheet.
+QString ProgramLine();
+
+// Marks in the inputs' remark column.
+inline constexpr const char* kNotEntering = "不影响本例结果";
+inline constexpr const char* kBlankAsZero = "留空，按 0 计";
+
+// The sheet of a case calculated as one click on a window holding it: `results` are the texts
+// of the four result fields afterwards (W, Ar, A, d). The inputs, derivation and notes are worked
+// out afresh from the case, quietly (no box).
+Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when);
+
+// The API cross-check: a section after the derivation and, on a shortfall, a note in 注意.
+inline constexpr const char* kCrossCheckHeading = "对照计算（API 521 / API 520 / API 526）";
+// The cross-check of a case calculated as one click, quietly; "not applicable" when it stops.
+calc::CrossCheckResult CrossCheckOfCase(const cases::Case& c);
+// Puts the cross-check into the sheet, replacing what an earlier call put there (the window
+// calls it again when the case's drainage option changes).
+void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageCredit);
+
+// The one line naming the method and its departures from common practice.
+QString SheetBasis();
+
+}  // namespace sheet

@@ -1,0 +1,78 @@
+// Calculation sheets on paper: A4 pages with the program, version, project, tag and time of
+// calculation at the head of every page and "第 x 页 共 y 页" at its foot; a heading never ends
+// a page without its table, and a table that breaks repeats its header row. Also the cover
+// table of a plant's sheets, and the atomic export of one sheet to a PDF file.
+#pragma once
+
+#include <QDateTime>
+#include <QPainter>
+#include <QString>
+#include <memory>
+
+#include "sheet/Sheet.h"
+
+class QPagedPaintDevice;
+
+namespace sheet {
+
+// Sets A4 portrait with the sheet's margins on a printer or PDF writer.
+void UseSheetPageLayout(QPagedPaintDevice& device);
+
+// One row of the cover table of a plant's sheets.
+struct CoverRow {
+    QString tag;
+    QString medium;
+    QString w, a, d;   // result texts
+    QString message;   // the error or warning of the row, empty when none
+    bool hasSheet = false;
+};
+
+// Paints on a paged device: each sheet starts on a fresh page.
+class PagePainter {
+public:
+    explicit PagePainter(QPagedPaintDevice& device);
+    ~PagePainter();
+    PagePainter(const PagePainter&) = delete;
+    PagePainter& operator=(const PagePainter&) = delete;
+
+    bool IsActive() const { return painter_.isActive(); }
+
+    // Paints a sheet; returns its number of pages.
+    int PaintSheet(const Sheet& sheet);
+
+    // The cover: `rows` rows in all, `sheets` of which have a sheet; call AddCoverRow for each
+    // in order. Its pages count separately from the sheets'.
+    void BeginCover(long rows, long sheets, const QDateTime& when);
+    void AddCoverRow(const CoverRow& row);
+
+private:
+    void NewPage();
+    void PaintHead(const QString& left, const QString& right);
+    void PaintFoot(const QString& text);
+    QFont Font(int pointSize, bool bold = false) const;
+    void PaintCoverHead();
+
+    QPagedPaintDevice& device_;
+    QPainter painter_;
+    bool pageUsed_ = false;
+    QString family_;
+
+    // The cover being painted.
+    long coverRows_ = 0;
+    long coverSheets_ = 0;
+    long coverRow_ = 0;
+    int coverPages_ = 0;
+    int coverPage_ = 0;
+    int rowsPerPage_ = 0;
+    qreal rowTop_ = 0;
+    QDateTime coverWhen_;
+};
+
+// The number of pages a sheet takes on A4 (for tests and the window's messages).
+int SheetPageCount(const Sheet& sheet);
+
+// Writes one sheet as a PDF, atomically: the file appears whole or not at all, and an existing
+// file is replaced only once the new one is written. On failure returns false with the reason.
+bool WriteSheetPdf(const Sheet& sheet, const QString& path, QString* problem);
+
+}  // namespace sheet

@@ -1,0 +1,178 @@
+// The calculation sheet on paper, read back from the PDF with pdftotext: one A4 page for an
+// ordinary case of each medium, the program, version, tag and time at the head and "第 x 页 共 y
+// 页" at the foot of every page, the derivation's values agreeing with the results, a sheet
+// that grows (a section added by one call) breaking onto a second page with its table's header
+// repeated and no heading left alone at the foot of a page, and the atomic PDF export.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "cases/HeadlessForm.h"
+#include "sheet/SheetPages.h"
+#include "tests/calc/CalcCases.h"
+#include "tests/support/NamedRows.h"
+#include "tests/support/PdfText.h"
+
+namespace {
+
+using calc_cases::Edits;
+using calc_cases::kGas;
+using calc_cases::kVessel;
+using calc_cases::Merge;
+using calc_cases::Selection;
+using testing_support::PdfPages;
+using testing_support::PrintTo;
+using testing_support::Squeezed;
+
+cases::Case CaseOf(const Selection& s, const Edits& edits, const std::string& tag)
+{
+    cases::Case c;
+    c.project = "乙烯装置";
+    c.tag = tag;
+    const int indices[] = {s.insulation, s.vessel, s.factor, s.opening, s.medium};
+    for (int i = 0; i < cases::kSelectionCount; ++i)
+        c.selections[i] = indices[i];
+    for (int i = 0; i < cases::kFieldCount; ++i) {
+        const auto it = edits.find(cases::kFields[i].edit);
+        c.fields[i] = it == edits.end() ? std::string(cases::kFields[i].startText) : it->second;
+    }
+    return c;
+}
+
+sheet::Sheet SheetOf(const cases::Case& c, cases::CaseResult* shown = nullptr)
+{
+    cases::HeadlessCalculator calculator;
+    const cases::CaseResult result = calculator.Calculate(c);
+    if (shown != nullptr)
+        *shown = result;
+    return sheet::SheetOfCase(c, result.results, QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0)));
+}
+
+QStringList WrittenPages(const sheet::Sheet& s, const QTemporaryDir& dir)
+{
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QString problem;
+    EXPECT_TRUE(sheet::WriteSheetPdf(s, pdf, &problem)) << problem.toStdString();
+    return PdfPages(pdf);
+}
+
+void ExpectHeadAndFootOnEveryPage(const QStringList& pages, const QString& tag)
+{
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString& page = pages[i];
+        EXPECT_TRUE(page.contains(QStringLiteral("安全阀计算软件 ") + QStringLiteral(SVC_VERSION))) << "page " << i + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("项目：乙烯装置"))) << "page " << i + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("位号：") + tag)) << "page " << i + 1;
+        EXPECT_TRUE(page.contains(QStringLiteral("计算时间：2026-05-04 09:30:00"))) << "page " << i + 1;
+        EXPECT_TRUE(Squeezed(page).contains(QStringLiteral("第%1页共%2页").arg(i + 1).arg(pages.size())))
+            << "page " << i + 1 << ":\n" << page.toStdString();
+    }
+}
+
+struct MediumCase {
+    const char* name;
+    Selection selection;
+    Edits edits;
+    std::vector<std::string> expected;  // texts the page must hold
+};
+
+class SheetOnPaper : public ::testing::TestWithParam<MediumCase> {};
+
+// With the cross-check section an ordinary sheet takes one or two pages.
+TEST_P(SheetOnPaper, AtMostTwoLegiblePagesWithHeadFootAndADerivationThatAgreesWithTheResults)
+{
+    const MediumCase& m = GetParam();
+    cases::CaseResult result;
+    const sheet::Sheet s = SheetOf(CaseOf(m.selection, m.edits, m.name), &result);
+    ASSERT_EQ(result.error, "");
+    EXPECT_LE(sheet::SheetPageCount(s), 2);
+    QTemporaryDir dir;
+    const QStringList pages = WrittenPages(s, dir);
+    ASSERT_EQ(pages.size(), sheet::SheetPageCount(s));
+    ExpectHeadAndFootOnEveryPage(pages, QString::fromUtf8(m.name));
+    const QString text = pages.join(QString());
+    for (const std::string& shown : result.results)
+        EXPECT_TRUE(text.contains(QString::fromStdString(shown))) << shown;
+    for (const std::string& expected : m.expected)
+        EXPECT_TRUE(text.contains(QString::fromStdString(expected))) << expected << " missing in:\n" << text.toStdString();
+    for (const char* part : {"计算结果", "类型选择", "输入数据", "计算过程", "签署", "签字"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(part))) << part;
+
+    // Each of the four results equals the derivation's value of it to the window's four decimals.
+    const sheet::Section* derivation = s.Find(QString::fromUtf8(sheet::kDerivationHeading));
+    ASSERT_NE(derivation, nullptr);
+    const std::pair<const char*, int> results[] = {{"安全泄放量 W", 0}, {"总润湿面积 Ar", 1}, {"喷嘴面积 A", 2}, {"阀座喉径 d", 3}};
+    for (const auto& [quantity, index] : results) {
+        for (const QStringList& row : derivation->rows)
+            if (row[0] == QString::fromUtf8(quantity)) {
+                const double derived = row[2].section(u' ', 0, 0).toDouble();
+                EXPECT_EQ(QString::number(derived, 'f', 4).toStdString(), result.results[index]) << quantity;
+            }
+    }
+}
+
+// Values as the window shows them (docs/method.md's worked examples).
+INSTANTIATE_TEST_SUITE_P(
+    EveryMedium, SheetOnPaper,
+    ::testing::Values(
+        MediumCase{"V-101", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}),
+                   {"Ar = π·Do·L = π × 2 × 10", "临界流动", "留空，按 0 计", "53.1373", "注意"}},
+        MediumCase{"D-301", {1, 0, 3, 0, 1}, Merge({kVessel, kGas, {{"Edit9", "10.0"}}}),
+                   {"N = (229.2·Ps − 7.315)/(190.6·Ps − 6.895)", "不影响本例结果", "1.202985", "绝热指数 k", "注意"}},
+        MediumCase{"E-201", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.5"}, {"Edit17", "1000"}}}),
+                   {"A = W/(5.1·K·(ρ·(Pd − Po))^0.5)", "180.6233", "不影响本例结果"}}),
+    [](const ::testing::TestParamInfo<MediumCase>& info) {
+        return QString::fromUtf8(info.param.name).remove(u'-').toStdString();
+    });
+
+TEST(SheetPages, ASectionAddedByOneCallBreaksOntoAnotherPageWithItsHeaderRepeated)
+{
+    sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
+    sheet::Section& added = s.AddSection(QStringLiteral("附加对照"), {QStringLiteral("对照项"), QStringLiteral("公式"),
+                                                                   QStringLiteral("数值")});
+    for (int i = 1; i <= 40; ++i)
+        added.rows.push_back({QStringLiteral("行 %1").arg(i), QStringLiteral("x = %1").arg(i), QString::number(i)});
+    added.notes << QStringLiteral("附加说明");
+    s.notes << QStringLiteral("附加注意事项");
+    QTemporaryDir dir;
+    const QStringList pages = WrittenPages(s, dir);
+    ASSERT_GE(pages.size(), 2);
+    ExpectHeadAndFootOnEveryPage(pages, QStringLiteral("V-101"));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("对照项"))) << "the header row again on the last page";
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("行 40")));
+    EXPECT_TRUE(pages.last().contains(QStringLiteral("附加注意事项")));
+    // No page ends with a heading: the last line of each page's body is not one of them.
+    for (const QString& page : pages) {
+        QStringList lines = page.split(u'\n', Qt::SkipEmptyParts);
+        while (!lines.isEmpty() && (lines.last().contains(QStringLiteral("页 共")) || lines.last().trimmed().isEmpty()))
+            lines.removeLast();
+        ASSERT_FALSE(lines.isEmpty());
+        for (const char* heading : {"计算结果", "类型选择", "输入数据", "计算过程", "附加对照", "注意", "签署"})
+            EXPECT_NE(lines.last().trimmed(), QString::fromUtf8(heading)) << page.toStdString();
+    }
+}
+
+TEST(SheetPages, ExportReplacesAFileOnlyOnceTheNewOneIsWhole)
+{
+    const sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("V-101.pdf"));
+    QString problem;
+    ASSERT_TRUE(sheet::WriteSheetPdf(s, pdf, &problem));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("V-101.pdf")}) << "no temporary file left";
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5) == "%PDF-");
+
+    const QString folder = dir.filePath(QStringLiteral("a folder"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    EXPECT_FALSE(sheet::WriteSheetPdf(s, folder, &problem));
+    EXPECT_FALSE(problem.isEmpty());
+    EXPECT_FALSE(sheet::WriteSheetPdf(s, dir.filePath(QStringLiteral("missing/x.pdf")), &problem));
+}
+
+}  // namespace
