@@ -18,6 +18,9 @@ public:
 
     JsonTextProblem Run()
     {
+        // Qt's reader passes over byte-order marks before the document, as many as there are.
+        for (SkipBlanks(); s_.substr(i_, 3) == "\xEF\xBB\xBF"; SkipBlanks())
+            i_ += 3;
         Value();
         return problem_;
     }
@@ -79,6 +82,10 @@ private:
                 continue;
             }
             const char e = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
+            // Qt's reader takes a backslash before any character as that character, a raw control
+            // character included: refused as the raw character is.
+            if (static_cast<unsigned char>(e) < 0x20 && wrong.empty())
+                wrong = e == 0 ? "含有空字符（NUL）" : "含有控制字符 " + Printable(std::string(1, e));
             i_ += 2;
             if (e != 'u') {
                 text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'f' ? '\f' : e;

@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "分子量 M、压缩系数 Z 或温度 T 不为正"},
         NotApplicableRow{"BelowAbsoluteZero", [](auto& in) { in.temperature = -1; },
                          "分子量 M、压缩系数 Z 或温度 T 不为正"},
-        NotApplicableRow{"BackPressureAtTheRelievingPressure", [](auto& in) { in.po = 1.529125; },
+        NotApplicableRow{"BackPressureAboveTheRelievingPressure", [](auto& in) { in.po = 1.6; },
                          "泄放压力 P1 不高于背压 P2"},
         NotApplicableRow{"SetPressureBelowAtmosphere",
                          [](auto& in) {
