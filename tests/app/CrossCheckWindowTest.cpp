@@ -115,9 +115,11 @@ TEST_F(CrossCheckWindow, AShortfallShowsAnAmberWarningThatMovesAndCoversNothing)
     // Inside the client area, overlapping no other control.
     const QRect place = Warning()->geometry();
     EXPECT_TRUE(Warning()->parentWidget()->rect().contains(place));
-    for (QWidget* sibling : Warning()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (sibling != Warning() && sibling->isVisible())
+    for (QWidget* sibling : Warning()->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (sibling != Warning() && sibling->isVisible()) {
             EXPECT_FALSE(sibling->geometry().intersects(place)) << sibling->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(CrossCheckWindow, ClickingTheWarningOpensTheComparison)
