@@ -5,17 +5,13 @@
 
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
+#include "calc/SelectionIndex.h"
+#include "calc/SheetValues.h"
 #include "runtime/Errors.h"
-#include "runtime/MathLib.h"
 
 namespace calc {
 
 namespace {
-
-constexpr int kInsulatedVessel = 0;
-constexpr int kBareVessel = 1;
-constexpr int kSteam = 1;
-constexpr int kLiquid = 2;
 
 CrossCheckCase NotApplicable(std::string reason)
 {
@@ -24,41 +20,30 @@ CrossCheckCase NotApplicable(std::string reason)
     return c;
 }
 
-// While it lives the math library reports nothing: its boxes belong to the calculation.
-class QuietMathLibrary {
-public:
-    QuietMathLibrary() : previous_(rt::SetMathErrorHook(nullptr)) {}
-    ~QuietMathLibrary() { rt::SetMathErrorHook(std::move(previous_)); }
-    QuietMathLibrary(const QuietMathLibrary&) = delete;
-    QuietMathLibrary& operator=(const QuietMathLibrary&) = delete;
-
-private:
-    rt::MathErrorHook previous_;
-};
-
 }  // namespace
 
 CrossCheckCase CrossCheckCaseOfForm(const CalculationValues& values)
 {
     using detail::Index;
     using detail::Number;
+    namespace sel = selection;
     const int insulation = Index("ComboBoxEx1");
     const int wallFactor = Index("ComboBoxEx3");
     const int medium = Index("ComboBoxEx5");
-    if (insulation != kInsulatedVessel && insulation != kBareVessel)
+    if (insulation != sel::kInsulated && insulation != sel::kBare)
         return NotApplicable("未选择保温类型");
-    if (insulation == kBareVessel && (wallFactor < 0 || wallFactor > 3))
+    if (insulation == sel::kBare && (wallFactor < 0 || wallFactor > sel::kIntactInsulation))
         return NotApplicable("未选择容器外壁纠正系数");
-    if (medium < 0 || medium > 2)
+    if (medium < sel::kGas || medium > sel::kLiquid)
         return NotApplicable("未选择介质类型");
 
-    const QuietMathLibrary quiet;
+    const QuietReading quiet(*Frm1);  // the same form; the math library reports nothing
     CrossCheckCase c;
     CrossCheckInput& in = c.input;
-    in.medium = medium == kSteam ? CrossMedium::Steam : medium == kLiquid ? CrossMedium::Liquid : CrossMedium::Gas;
+    in.medium = medium == sel::kSteam ? CrossMedium::Steam : medium == sel::kLiquid ? CrossMedium::Liquid : CrossMedium::Gas;
     static constexpr CrossExposure kBareExposures[] = {CrossExposure::AboveGround, CrossExposure::EarthCovered,
                                                        CrossExposure::WaterSpray, CrossExposure::IntactInsulation};
-    in.exposure = insulation == kInsulatedVessel ? CrossExposure::InsulatedVessel : kBareExposures[wallFactor];
+    in.exposure = insulation == sel::kInsulated ? CrossExposure::InsulatedVessel : kBareExposures[wallFactor];
     in.w = values.w;
     in.ar = values.ar;
     in.area = values.a;
