@@ -28,6 +28,8 @@ double Report(MathErrorKind kind, const char* function, double arg1, double arg2
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+constexpr double kSquareRoot = 0.5;
+
 // Beyond this magnitude the argument reduction of sin has no significant bit left.
 constexpr double kSinTotalLoss = 9223372036854775808.0;  // 2^63
 
@@ -69,6 +71,12 @@ double pow(double x, double y)
         return Report(MathErrorKind::Domain, "pow", x, y, kNaN);
     if (x == 0 && y < 0)
         return Report(MathErrorKind::Domain, "pow", x, y, kInf);
+    // The square root (every root the formulas take) comes from sqrt, which IEEE 754 requires
+    // to be correctly rounded, so it is the same double on every platform. pow(x, 0.5) is not:
+    // glibc's and MinGW's are each one unit in the last place off for about 1 in 1,000 to
+    // 1 in 4,000 arguments, and not for the same ones, so a root could differ between them.
+    if (y == kSquareRoot && x > 0)
+        return std::sqrt(x);
     const double r = std::pow(x, y);
     if (std::isfinite(y)) {
         if (std::isinf(r))

@@ -60,6 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
     MathLibrary, PowCases,
     ::testing::Values(
         PowCase{"SquareRoot", 4.0, 0.5, 2.0, std::nullopt},
+        // Square roots correctly rounded on every platform, where pow(x, 0.5) of the C library
+        // is one unit in the last place below: glibc's (…247p+2) in the first row, MinGW's on
+        // Windows (…cd4p+3) in the second.
+        PowCase{"SquareRootWhereGlibcPowIsOneUnitLow", 0x1.988faf20b5979p+5, 0.5, 0x1.c95d9d6a57248p+2,
+                std::nullopt},
+        PowCase{"SquareRootWhereWindowsPowIsOneUnitLow", 0x1.1259afa6360a5p+6, 0.5, 0x1.0904320805cd5p+3,
+                std::nullopt},
+        PowCase{"SquareRootOfNegativeZero", -0.0, 0.5, 0.0, std::nullopt},
         PowCase{"AreaExponent", 1.0, 0.82, 1.0, std::nullopt},
         PowCase{"ZeroToPositivePower", 0.0, 0.82, 0.0, std::nullopt},
         PowCase{"ZeroToZero", 0.0, 0.0, 1.0, std::nullopt},
