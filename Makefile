@@ -12,8 +12,9 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   desktop-file-utils appstream shared-mime-info qt6-translations-l10n poppler-utils \
   clang libclang-rt-14-dev libcsv-dev
 
-# What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU.
-PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user
+# What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU,
+# the 64-bit Windows cross compiler and Wine.
+PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -84,7 +85,7 @@ clean:
 # built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double). Each
 # builds GoogleTest from Debian's source with its own compiler and flags (platforms/*.cmake).
 PLATFORMS_DIR ?= build-platforms
-PLATFORMS := aarch64-linux-gnu x86_64-long-double-64
+PLATFORMS := aarch64-linux-gnu x86_64-long-double-64 x86_64-w64-mingw32 x86_64-no-int128
 GTEST_SOURCE := /usr/src/googletest
 
 .PHONY: $(addprefix test-,$(PLATFORMS))
@@ -99,7 +100,11 @@ $(addprefix test-,$(PLATFORMS)): test-%: platforms-setup
 	cmake -S . -B $(PLATFORMS_DIR)/$*/svc -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake \
 	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest
 	cmake --build $(PLATFORMS_DIR)/$*/svc
+	$(BEFORE_TESTS_$*)
 	cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2
+
+# Wine makes its prefix on first start (about 20 s), longer than CTest waits for a test list.
+BEFORE_TESTS_x86_64-w64-mingw32 = platforms/wine-run.sh --init $(PLATFORMS_DIR)/x86_64-w64-mingw32/svc
 
 # Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
 # reader, the result text, the calculate command, the case-file reader and the CSV reader, one
