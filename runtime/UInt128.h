@@ -3,20 +3,17 @@
 // that need more than 64-bit arithmetic, the full 64×64 product and the 128/64 quotient, use
 // the compiler's own 128-bit integer (GCC, Clang) or the MSVC x64 intrinsics where present and
 // plain 64-bit code otherwise, so every compiler takes this source and gives the same bits.
-// Building with SVC_PORTABLE_UINT128 defined takes the plain code everywhere (its test build).
 #pragma once
 
 #include <bit>
 #include <compare>
 #include <cstdint>
 
-#if !defined(SVC_PORTABLE_UINT128)
 #if defined(__SIZEOF_INT128__)
 #define SVC_UINT128_NATIVE 1
 #elif defined(_MSC_VER) && defined(_M_X64)
 #include <intrin.h>
 #define SVC_UINT128_MSVC_X64 1
-#endif
 #endif
 
 namespace rt {
