@@ -68,6 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
         PowCase{"SquareRootWhereWindowsPowIsOneUnitLow", 0x1.1259afa6360a5p+6, 0.5, 0x1.0904320805cd5p+3,
                 std::nullopt},
         PowCase{"SquareRootOfNegativeZero", -0.0, 0.5, 0.0, std::nullopt},
+        // Other powers correctly rounded on every platform, where the C library's pow is one
+        // unit in the last place off: glibc's (…a3p-29, …f4ep+5), MinGW's (…849p+5).
+        PowCase{"CubeWhereGlibcPowIsOneUnitHigh", 0x1.49dc837a1732ep-10, 3.0, 0x1.11d50a202d8a2p-29, std::nullopt},
+        PowCase{"PowerWhereGlibcPowIsOneUnitHigh", 0x1.b2c3c61f7b463p+7, 1 / 1.3, 0x1.f64a558112f4dp+5,
+                std::nullopt},
+        PowCase{"AreaPowerWhereWindowsPowIsOneUnitLow", 0x1.5b59c06672c3ep+6, 0.82, 0x1.370cded39e84ap+5,
+                std::nullopt},
+        PowCase{"NegativeBaseOddPower", -0x1.49dc837a1732ep-10, 3.0, -0x1.11d50a202d8a2p-29, std::nullopt},
+        PowCase{"NegativeBaseEvenPower", -3.0, 2.0, 9.0, std::nullopt},
         PowCase{"AreaExponent", 1.0, 0.82, 1.0, std::nullopt},
         PowCase{"ZeroToPositivePower", 0.0, 0.82, 0.0, std::nullopt},
         PowCase{"ZeroToZero", 0.0, 0.0, 1.0, std::nullopt},
@@ -90,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct SinCase {
     const char* name;
     double x;
-    bool totalLoss;
+    double result;  // NaN means total loss of significance
 };
 
 class SinCases : public ::testing::TestWithParam<SinCase> {};
@@ -100,26 +109,31 @@ TEST_P(SinCases, LosesSignificanceOnlyBeyondTwoToTheSixtyThree)
     const SinCase& c = GetParam();
     HookRecorder hook;
     const double r = rt::sin(c.x);
-    if (c.totalLoss) {
+    if (std::isnan(c.result)) {
         EXPECT_TRUE(std::isnan(r));
         ASSERT_EQ(hook.calls.size(), 1U);
         EXPECT_EQ(hook.calls[0].kind, MathErrorKind::TLoss);
         EXPECT_STREQ(hook.calls[0].function, "sin");
     } else {
-        EXPECT_EQ(r, std::sin(c.x));
+        EXPECT_EQ(r, c.result);
         EXPECT_TRUE(hook.calls.empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MathLibrary, SinCases,
-    ::testing::Values(SinCase{"HalfRadian", 0.5, false},
-                      SinCase{"Zero", 0.0, false},
-                      SinCase{"JustBelowLimit", 9223372036854774784.0, false},
-                      SinCase{"AtLimit", 9223372036854775808.0, true},
-                      SinCase{"NegativeAtLimit", -9223372036854775808.0, true},
-                      SinCase{"Infinite", kInf, true},
-                      SinCase{"NotANumber", kNaN, true}),
+    ::testing::Values(SinCase{"HalfRadian", 0.5, 0x1.eaee8744b05fp-2},
+                      SinCase{"Zero", 0.0, 0.0},
+                      // Correctly rounded on every platform, where glibc's sin is one unit in
+                      // the last place off: …7d6p-2, …55ap-3, …d91cp-1 (the fourth quadrant on).
+                      SinCase{"WhereGlibcSinIsOneUnitLow", 0x1.93f923c29ec74p-2, 0x1.899365485e7d7p-2},
+                      SinCase{"WhereGlibcSinIsOneUnitHigh", 0x1.39d4a140ca2ddp-3, 0x1.389a935c6559fp-3},
+                      SinCase{"NegativeWhereGlibcSinIsOneUnitOff", 0x1.3fc72a22f97f6p+3, -0x1.138d33970d91bp-1},
+                      SinCase{"JustBelowLimit", 9223372036854774784.0, std::sin(9223372036854774784.0)},
+                      SinCase{"AtLimit", 9223372036854775808.0, kNaN},
+                      SinCase{"NegativeAtLimit", -9223372036854775808.0, kNaN},
+                      SinCase{"Infinite", kInf, kNaN},
+                      SinCase{"NotANumber", kNaN, kNaN}),
     [](const ::testing::TestParamInfo<SinCase>& info) { return std::string(info.param.name); });
 
 TEST(MathErrorReport, TextAndVisibilityPerKind)
