@@ -82,7 +82,8 @@ clean:
 
 # The layers without Qt (runtime/, calc/) and their tests where long double is not x86-64's
 # 80-bit format, so the number reading must not lean on it: aarch64 Linux (binary128), cross
-# built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double). Each
+# built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double); on
+# Windows' C runtime: MinGW-w64, run under Wine; and without a 128-bit integer type. Each
 # builds GoogleTest from Debian's source with its own compiler and flags (platforms/*.cmake).
 PLATFORMS_DIR ?= build-platforms
 PLATFORMS := aarch64-linux-gnu x86_64-long-double-64 x86_64-w64-mingw32 x86_64-no-int128
