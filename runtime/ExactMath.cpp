@@ -1,10 +1,10 @@
-// x^y = e^(y·ln x), and sin x from its remainder by π/2, carried in double-double arithmetic (an unevaluated sum of two doubles,
-// about 100 significant bits; the small tails of the series in plain doubles) from nothing but
-// IEEE 754's correctly rounded +, −, × and ÷, and rounded to a double once at the end. Every
-// platform therefore gives the same bits: the correctly rounded power unless the exact power
-// lies within about 2^-80 (relative) of a halfway point between two doubles; the same for the
-// sine. No fused
-// multiply-add is asked for: exact products come from splitting each factor (Dekker).
+// x^y = e^(y·ln x), and sin x from its remainder by π/2, in double-double arithmetic (an
+// unevaluated sum of two doubles, about 100 significant bits; the small tails of the series in
+// plain doubles) from nothing but IEEE 754's correctly rounded +, −, × and ÷, rounded to a
+// double once at the end. Every platform therefore gives the same bits: the correctly rounded
+// value unless the exact one lies within about 2^-80 (relative) of a halfway point between two
+// doubles. No fused multiply-add is asked for: exact products come from splitting each factor
+// into halves (Dekker).
 #include "runtime/ExactMath.h"
 
 #include <array>
@@ -83,8 +83,6 @@ constexpr int kLogSteps = 128;
 constexpr int kLogFirst = -46;
 constexpr int kLogLast = 54;
 
-// ln(m) for m near c (m/c within 2^-8 of 1, or by the table's own series, further): with
-// s = (m − c)/(m + c), ln(m/c) = 2(s + s³/3 + s⁵/5 + …).
 // 1/n for n = 0 … 81 (0 for n = 0): the series' coefficients.
 constexpr int kMaxTerm = 81;
 const std::array<DD, kMaxTerm + 1>& Reciprocals()
@@ -98,6 +96,7 @@ const std::array<DD, kMaxTerm + 1>& Reciprocals()
     return table;
 }
 
+// ln(m/c) = 2(s + s³/3 + s⁵/5 + …) with s = (m − c)/(m + c), to the given number of terms.
 DD LogRatio(DD m, double c, int terms)
 {
     const DD s = (m - DD{c, 0}) / (m + DD{c, 0});

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,22 @@ INSTANTIATE_TEST_SUITE_P(
                       SinCase{"Infinite", kInf, kNaN},
                       SinCase{"NotANumber", kNaN, kNaN}),
     [](const ::testing::TestParamInfo<SinCase>& info) { return std::string(info.param.name); });
+
+// The program's own power and sine stay within one unit in the last place of the C library's
+// over the ranges the formulas meet (and far beyond), every quadrant and sign included.
+TEST(MathLibrary, PowerAndSineAgreeWithTheCLibraryToTheLastPlace)
+{
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const auto withinOneUnit = [](double a, double b) { return a == b || std::nextafter(a, b) == b; };
+    for (int i = 0; i < 100000; ++i) {
+        const double x = std::pow(10.0, 12 * unit(random));
+        const double y = 8 * unit(random);
+        ASSERT_TRUE(withinOneUnit(rt::pow(x, y), std::pow(x, y))) << std::hexfloat << x << " ^ " << y;
+        const double angle = unit(random) * std::pow(10.0, 3 + 3 * unit(random));
+        ASSERT_TRUE(withinOneUnit(rt::sin(angle), std::sin(angle))) << std::hexfloat << "sin " << angle;
+    }
+}
 
 TEST(MathErrorReport, TextAndVisibilityPerKind)
 {
