@@ -163,25 +163,24 @@ constexpr int kExpCoarse = 64;
 
 using ExpTable = std::array<DD, kExpCoarse>;
 
+// 2^(i/denominator) for i = 0 … 63, each by the series to the given number of terms.
+ExpTable PowersOfTwo(int denominator, int terms)
+{
+    ExpTable t{};
+    for (int i = 0; i < kExpCoarse; ++i)
+        t[static_cast<std::size_t>(i)] = ExpSeries(kLn2 * DD{i / static_cast<double>(denominator), 0}, terms);
+    return t;
+}
+
 const ExpTable& ExpCoarse()
 {
-    static const auto table = [] {
-        ExpTable t{};
-        for (int a = 0; a < kExpCoarse; ++a)
-            t[static_cast<std::size_t>(a)] = ExpSeries(kLn2 * DD{a / static_cast<double>(kExpCoarse), 0}, 32);
-        return t;
-    }();
+    static const ExpTable table = PowersOfTwo(kExpCoarse, 32);
     return table;
 }
 
 const ExpTable& ExpFine()
 {
-    static const auto table = [] {
-        ExpTable t{};
-        for (int b = 0; b < kExpCoarse; ++b)
-            t[static_cast<std::size_t>(b)] = ExpSeries(kLn2 * DD{b / static_cast<double>(kExpSteps), 0}, 16);
-        return t;
-    }();
+    static const ExpTable table = PowersOfTwo(kExpSteps, 16);
     return table;
 }
 
