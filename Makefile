@@ -101,11 +101,12 @@ $(addprefix test-,$(PLATFORMS)): test-%: platforms-setup
 	cmake -S . -B $(PLATFORMS_DIR)/$*/svc -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake \
 	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest
 	cmake --build $(PLATFORMS_DIR)/$*/svc
-	$(BEFORE_TESTS_$*)
-	cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2
+	$(or $(RUN_TESTS_$*),cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2)
 
-# Wine makes its prefix on first start (about 20 s), longer than CTest waits for a test list.
-BEFORE_TESTS_x86_64-w64-mingw32 = platforms/wine-run.sh --init $(PLATFORMS_DIR)/x86_64-w64-mingw32/svc
+# Under Wine each test program runs once with all its tests: a Wine start for every test, as
+# CTest makes them, costs minutes. (CTest in that folder runs them one by one, also under Wine.)
+RUN_TESTS_x86_64-w64-mingw32 = for t in $(PLATFORMS_DIR)/x86_64-w64-mingw32/svc/tests/*.exe; do \
+	  echo "$$t (under Wine)"; platforms/wine-run.sh $$t --gtest_brief=1 || exit 1; done
 
 # Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
 # reader, the result text, the calculate command, the case-file reader and the CSV reader, one

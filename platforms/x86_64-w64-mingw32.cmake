@@ -20,5 +20,7 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh)
 # Tests are listed when CTest starts rather than after each link, so the build runs no Windows
-# program and the Wine prefix is made once, before the tests.
+# program. make test-platforms runs each test program once under Wine; to run CTest in the
+# build folder by hand, make the Wine prefix first (platforms/wine-run.sh --init BUILD_DIR):
+# its 20 s are longer than CTest waits for a test list.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
