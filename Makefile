@@ -12,8 +12,9 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   desktop-file-utils appstream shared-mime-info qt6-translations-l10n poppler-utils \
   clang libclang-rt-14-dev libcsv-dev
 
-# What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU.
-PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user
+# What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU,
+# the 64-bit Windows cross compiler and Wine.
+PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -85,10 +86,11 @@ clean:
 
 # The layers without Qt (runtime/, calc/) and their tests where long double is not x86-64's
 # 80-bit format, so the number reading must not lean on it: aarch64 Linux (binary128), cross
-# built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double). Each
+# built and run under QEMU, and x86-64 with -mlong-double-64 (long double = double); on
+# Windows' C runtime: MinGW-w64, run under Wine; and without a 128-bit integer type. Each
 # builds GoogleTest from Debian's source with its own compiler and flags (platforms/*.cmake).
 PLATFORMS_DIR ?= build-platforms
-PLATFORMS := aarch64-linux-gnu x86_64-long-double-64
+PLATFORMS := aarch64-linux-gnu x86_64-long-double-64 x86_64-w64-mingw32 x86_64-no-int128
 GTEST_SOURCE := /usr/src/googletest
 
 .PHONY: $(addprefix test-,$(PLATFORMS))
@@ -103,7 +105,12 @@ $(addprefix test-,$(PLATFORMS)): test-%: platforms-setup
 	cmake -S . -B $(PLATFORMS_DIR)/$*/svc -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake \
 	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest
 	cmake --build $(PLATFORMS_DIR)/$*/svc
-	cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2
+	$(or $(RUN_TESTS_$*),cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2)
+
+# Under Wine each test program runs once with all its tests: a Wine start for every test, as
+# CTest makes them, costs minutes. (CTest in that folder runs them one by one, also under Wine.)
+RUN_TESTS_x86_64-w64-mingw32 = for t in $(PLATFORMS_DIR)/x86_64-w64-mingw32/svc/tests/*.exe; do \
+	  echo "$$t (under Wine)"; platforms/wine-run.sh $$t --gtest_brief=1 || exit 1; done
 
 # Fuzzing with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer (clang): the number
 # reader, the result text, the calculate command, the case-file reader, the CSV reader and the

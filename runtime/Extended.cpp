@@ -3,27 +3,22 @@
 // into a double.
 #include "runtime/Extended.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/UInt128.h"
+
 namespace rt {
 
 namespace {
 
-__extension__ using U128 = unsigned __int128;
+using U128 = UInt128;
 
 constexpr U128 kOne = 1;
-
-int BitLength(U128 v)
-{
-    const auto high = static_cast<std::uint64_t>(v >> 64);
-    if (high != 0)
-        return 128 - std::countl_zero(high);
-    return 64 - std::countl_zero(static_cast<std::uint64_t>(v));
-}
 
 // The top `keep` bits (0 … 64) of v, whose bit 127 is set, rounded to nearest with ties to
 // even; the bits below them and `sticky` (something non-zero lies below v) decide. The result
@@ -31,7 +26,7 @@ int BitLength(U128 v)
 U128 RoundTop(U128 v, int keep, bool sticky)
 {
     const int drop = 128 - keep;  // 64 … 128
-    const U128 kept = drop == 128 ? 0 : v >> drop;
+    const U128 kept = v >> drop;  // zero when nothing is kept
     const bool half = ((v >> (drop - 1)) & 1) != 0;
     const bool below = (v & ((kOne << (drop - 1)) - 1)) != 0 || sticky;
     if (half && (below || (kept & 1) != 0))
@@ -188,7 +183,7 @@ struct ExtendedRounding {
     // (v + f) × 2^e, v > 0, 0 <= f < 1 with f > 0 exactly when `sticky`.
     static std::optional<Extended> Round(U128 v, long long e, bool sticky, bool negative)
     {
-        const int length = BitLength(v);
+        const int length = v.BitLength();
         const long long leading = e + length - 1;
         if (leading > Extended::kMaxExponent)
             return std::nullopt;
@@ -206,7 +201,7 @@ struct ExtendedRounding {
         }
         if (denormal)
             return Extended::Zero(negative);
-        return Extended(negative, static_cast<int>(leading), static_cast<std::uint64_t>(r));
+        return Extended(negative, static_cast<int>(leading), r.low());
     }
 };
 
@@ -240,14 +235,15 @@ std::optional<Extended> Extended::FromDecimal(std::string_view digits, long long
         for (char c : digits)
             n = n * 10 + static_cast<std::uint64_t>(c - '0');
         if (scale >= 0)  // n × 5^scale × 2^scale
-            return ExtendedRounding::Round(U128{n} * kPowersOfFive[static_cast<std::size_t>(scale)],
+            return ExtendedRounding::Round(U128::Product(n, kPowersOfFive[static_cast<std::size_t>(scale)]),
                                            scale, false, negative);
         // n / 5^d × 2^-d, with n moved to the top of 128 bits: a quotient of 65 bits or more.
         const auto d = static_cast<std::size_t>(-scale);
         const int shift = std::countl_zero(n) + 64;
         const U128 top = U128{n} << shift;
-        const std::uint64_t divisor = kPowersOfFive[d];
-        return ExtendedRounding::Round(top / divisor, -shift + scale, top % divisor != 0, negative);
+        std::uint64_t remainder = 0;
+        const U128 quotient = top.DivideBy(kPowersOfFive[d], remainder);
+        return ExtendedRounding::Round(quotient, -shift + scale, remainder != 0, negative);
     }
 
     BigInt n(digits);
@@ -329,7 +325,7 @@ double Extended::ToNearestDouble() const
         : std::max(0, kDoubleBits - (kDoubleMinExponent - exponent_));
     if (exponent_ < kDoubleMinExponent - kDoubleBits)
         return std::bit_cast<double>(sign);
-    const auto r = static_cast<std::uint64_t>(RoundTop(U128{significand_} << 64, keep, false));
+    const std::uint64_t r = RoundTop(U128{significand_, 0}, keep, false).low();
     // A denormal's field is its bits as they are; a carry into 2^52 gives the smallest normal.
     // A normal's hidden bit lands in the exponent field; a carry into 2^53 steps it once more,
     // up to the infinity's field at the top.

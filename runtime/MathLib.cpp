@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "runtime/ExactMath.h"
+
 namespace rt {
 
 namespace {
@@ -28,8 +30,26 @@ double Report(MathErrorKind kind, const char* function, double arg1, double arg2
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+constexpr double kSquareRoot = 0.5;
+
 // Beyond this magnitude the argument reduction of sin has no significant bit left.
 constexpr double kSinTotalLoss = 9223372036854775808.0;  // 2^63
+
+// Every other power of a finite base with a finite exponent comes from ExactPow, the same bits
+// on every platform, where the C libraries' pow differ in the last place for about 1 argument
+// in 1,000 (glibc's is not correctly rounded either) and so, now and then, in a shown digit.
+// A negative base has a whole exponent here: the sign of its odd powers is put back. The exact
+// cases (a zero or unit base, a zero exponent, an infinite one) are the C library's.
+double Power(double x, double y)
+{
+    if (x == 0 || x == 1 || y == 0 || !std::isfinite(x) || !std::isfinite(y))
+        return std::pow(x, y);
+    if (x > 0)
+        return ExactPow(x, y);
+    const bool odd = std::fabs(y) < 0x1p53 && std::fmod(y, 2.0) != 0;
+    const double magnitude = ExactPow(-x, y);
+    return odd ? -magnitude : magnitude;
+}
 
 }  // namespace
 
@@ -69,7 +89,13 @@ double pow(double x, double y)
         return Report(MathErrorKind::Domain, "pow", x, y, kNaN);
     if (x == 0 && y < 0)
         return Report(MathErrorKind::Domain, "pow", x, y, kInf);
-    const double r = std::pow(x, y);
+    // The square root (every root the formulas take) comes from sqrt, which IEEE 754 requires
+    // to be correctly rounded, so it is the same double on every platform. pow(x, 0.5) is not:
+    // glibc's and MinGW's are each one unit in the last place off for about 1 in 1,000 to
+    // 1 in 4,000 arguments, and not for the same ones, so a root could differ between them.
+    if (y == kSquareRoot && x > 0)
+        return std::sqrt(x);
+    const double r = Power(x, y);
     if (std::isfinite(y)) {
         if (std::isinf(r))
             return Report(MathErrorKind::Overflow, "pow", x, y, kInf);
@@ -83,6 +109,10 @@ double sin(double x)
 {
     if (!(std::fabs(x) < kSinTotalLoss))  // also true for a not-a-number
         return Report(MathErrorKind::TLoss, "sin", x, 0.0, kNaN);
+    // The same bits everywhere for any angle a user types (C libraries' sin, like their pow,
+    // differ in the last place now and then); beyond 2^20 radians the C library's.
+    if (std::fabs(x) <= kExactSinLimit)
+        return ExactSin(x);
     return std::sin(x);
 }
 

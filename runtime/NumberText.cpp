@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "runtime/Errors.h"
+#include "runtime/UInt128.h"
 
 namespace rt {
 
@@ -149,7 +150,7 @@ int PatternDecimals(std::string_view format)
 constexpr double kScientificFrom = 1e18;
 constexpr int kScientificDigits = 15;
 
-__extension__ using Wide = unsigned __int128;  // exact products up to 2^128
+using Wide = UInt128;  // exact products up to 2^128
 
 // |x| * 10^decimals rounded half away from zero, computed exactly from x = m * 2^e.
 Wide ScaledMagnitude(double x, int decimals)
@@ -160,7 +161,7 @@ Wide ScaledMagnitude(double x, int decimals)
     e -= DBL_MANT_DIG;
     Wide scaled = m;
     for (int k = 0; k < decimals; ++k)
-        scaled *= 10;
+        scaled = scaled * 10;
     if (e >= 0)
         return scaled << e;
     const int shift = -e;
@@ -176,8 +177,9 @@ std::string WideToString(Wide v)
 {
     std::string s;
     do {
-        s.insert(s.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
-        v /= 10;
+        std::uint64_t digit = 0;
+        v = v.DivideBy(10, digit);
+        s.insert(s.begin(), static_cast<char>('0' + digit));
     } while (v != 0);
     return s;
 }

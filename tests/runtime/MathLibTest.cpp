@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,23 @@ INSTANTIATE_TEST_SUITE_P(
     MathLibrary, PowCases,
     ::testing::Values(
         PowCase{"SquareRoot", 4.0, 0.5, 2.0, std::nullopt},
+        // Square roots correctly rounded on every platform, where pow(x, 0.5) of the C library
+        // is one unit in the last place below: glibc's (…247p+2) in the first row, MinGW's on
+        // Windows (…cd4p+3) in the second.
+        PowCase{"SquareRootWhereGlibcPowIsOneUnitLow", 0x1.988faf20b5979p+5, 0.5, 0x1.c95d9d6a57248p+2,
+                std::nullopt},
+        PowCase{"SquareRootWhereWindowsPowIsOneUnitLow", 0x1.1259afa6360a5p+6, 0.5, 0x1.0904320805cd5p+3,
+                std::nullopt},
+        PowCase{"SquareRootOfNegativeZero", -0.0, 0.5, 0.0, std::nullopt},
+        // Other powers correctly rounded on every platform, where the C library's pow is one
+        // unit in the last place off: glibc's (…a3p-29, …f4ep+5), MinGW's (…849p+5).
+        PowCase{"CubeWhereGlibcPowIsOneUnitHigh", 0x1.49dc837a1732ep-10, 3.0, 0x1.11d50a202d8a2p-29, std::nullopt},
+        PowCase{"PowerWhereGlibcPowIsOneUnitHigh", 0x1.b2c3c61f7b463p+7, 1 / 1.3, 0x1.f64a558112f4dp+5,
+                std::nullopt},
+        PowCase{"AreaPowerWhereWindowsPowIsOneUnitLow", 0x1.5b59c06672c3ep+6, 0.82, 0x1.370cded39e84ap+5,
+                std::nullopt},
+        PowCase{"NegativeBaseOddPower", -0x1.49dc837a1732ep-10, 3.0, -0x1.11d50a202d8a2p-29, std::nullopt},
+        PowCase{"NegativeBaseEvenPower", -3.0, 2.0, 9.0, std::nullopt},
         PowCase{"AreaExponent", 1.0, 0.82, 1.0, std::nullopt},
         PowCase{"ZeroToPositivePower", 0.0, 0.82, 0.0, std::nullopt},
         PowCase{"ZeroToZero", 0.0, 0.0, 1.0, std::nullopt},
@@ -82,8 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
 struct SinCase {
     const char* name;
     double x;
-    bool totalLoss;
+    double result;  // NaN means total loss of significance; kLibrarySine the C library's sin x
 };
+
+// Beyond the program's own range the C library's sine is passed on, whatever it is (MinGW's
+// differs from glibc's there in the leading digits: the x87's argument reduction).
+constexpr double kLibrarySine = -2.0;
 
 class SinCases : public ::testing::TestWithParam<SinCase> {};
 
@@ -92,27 +114,53 @@ TEST_P(SinCases, LosesSignificanceOnlyBeyondTwoToTheSixtyThree)
     const SinCase& c = GetParam();
     HookRecorder hook;
     const double r = rt::sin(c.x);
-    if (c.totalLoss) {
+    if (std::isnan(c.result)) {
         EXPECT_TRUE(std::isnan(r));
         ASSERT_EQ(hook.calls.size(), 1U);
         EXPECT_EQ(hook.calls[0].kind, MathErrorKind::TLoss);
         EXPECT_STREQ(hook.calls[0].function, "sin");
     } else {
-        EXPECT_EQ(r, std::sin(c.x));
+        EXPECT_EQ(r, c.result == kLibrarySine ? std::sin(c.x) : c.result);
         EXPECT_TRUE(hook.calls.empty());
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     MathLibrary, SinCases,
-    ::testing::Values(SinCase{"HalfRadian", 0.5, false},
-                      SinCase{"Zero", 0.0, false},
-                      SinCase{"JustBelowLimit", 9223372036854774784.0, false},
-                      SinCase{"AtLimit", 9223372036854775808.0, true},
-                      SinCase{"NegativeAtLimit", -9223372036854775808.0, true},
-                      SinCase{"Infinite", kInf, true},
-                      SinCase{"NotANumber", kNaN, true}),
+    ::testing::Values(SinCase{"HalfRadian", 0.5, 0x1.eaee8744b05fp-2},
+                      SinCase{"Zero", 0.0, 0.0},
+                      // Correctly rounded on every platform, where glibc's sin is one unit in
+                      // the last place off: …7d6p-2, …55ap-3, …d91cp-1 (the fourth quadrant on).
+                      SinCase{"WhereGlibcSinIsOneUnitLow", 0x1.93f923c29ec74p-2, 0x1.899365485e7d7p-2},
+                      SinCase{"WhereGlibcSinIsOneUnitHigh", 0x1.39d4a140ca2ddp-3, 0x1.389a935c6559fp-3},
+                      SinCase{"NegativeWhereGlibcSinIsOneUnitOff", 0x1.3fc72a22f97f6p+3, -0x1.138d33970d91bp-1},
+                      SinCase{"JustAboveItsOwnRange", 0x1.0000000000001p20, kLibrarySine},
+                      SinCase{"JustBelowLimit", 9223372036854774784.0, kLibrarySine},
+                      SinCase{"AtLimit", 9223372036854775808.0, kNaN},
+                      SinCase{"NegativeAtLimit", -9223372036854775808.0, kNaN},
+                      SinCase{"Infinite", kInf, kNaN},
+                      SinCase{"NotANumber", kNaN, kNaN}),
     [](const ::testing::TestParamInfo<SinCase>& info) { return std::string(info.param.name); });
+
+// The program's own power and sine stay within one unit in the last place of the C library's
+// over the ranges the formulas meet (and far beyond for the power), every quadrant and sign of
+// the sine included. Not the sine on MinGW: its sin (the x87's) is itself further off near
+// the multiples of π; the rows above pin the program's values there too.
+TEST(MathLibrary, PowerAndSineAgreeWithTheCLibraryToTheLastPlace)
+{
+    std::mt19937_64 random(2026);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    const auto withinOneUnit = [](double a, double b) { return a == b || std::nextafter(a, b) == b; };
+    for (int i = 0; i < 100000; ++i) {
+        const double x = std::pow(10.0, 12 * unit(random));
+        const double y = 8 * unit(random);
+        ASSERT_TRUE(withinOneUnit(rt::pow(x, y), std::pow(x, y))) << std::hexfloat << x << " ^ " << y;
+        const double angle = 8 * unit(random);
+#if !defined(__MINGW32__)
+        ASSERT_TRUE(withinOneUnit(rt::sin(angle), std::sin(angle))) << std::hexfloat << "sin " << angle;
+#endif
+    }
+}
 
 TEST(MathErrorReport, TextAndVisibilityPerKind)
 {

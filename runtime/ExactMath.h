@@ -1,0 +1,14 @@
+// The power and the sine of the formulas, the same bits on every platform (see ExactMath.cpp).
+#pragma once
+
+namespace rt {
+
+// x^y for a finite x > 0 and a finite y, rounded once to the nearest double; +infinity when it
+// overflows, a denormal or zero when it underflows.
+double ExactPow(double x, double y);
+
+// sin x for |x| <= kExactSinLimit, rounded once to the nearest double.
+constexpr double kExactSinLimit = 0x1p20;
+double ExactSin(double x);
+
+}  // namespace rt
