@@ -7,8 +7,7 @@ namespace rt {
 // overflows, a denormal or zero when it underflows.
 double ExactPow(double x, double y);
 
-// sin x for |x| <= kExactSinLimit, rounded once to the nearest double.
-constexpr double kExactSinLimit = 0x1p20;
+// sin x for a finite |x| < 2^63, rounded once to the nearest double.
 double ExactSin(double x);
 
 }  // namespace rt

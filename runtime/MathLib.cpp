@@ -109,11 +109,10 @@ double sin(double x)
 {
     if (!(std::fabs(x) < kSinTotalLoss))  // also true for a not-a-number
         return Report(MathErrorKind::TLoss, "sin", x, 0.0, kNaN);
-    // The same bits everywhere for any angle a user types (C libraries' sin, like their pow,
-    // differ in the last place now and then); beyond 2^20 radians the C library's.
-    if (std::fabs(x) <= kExactSinLimit)
-        return ExactSin(x);
-    return std::sin(x);
+    // The same bits everywhere for any angle a user types: C libraries' sin, like their pow,
+    // differ in the last place now and then, and far from zero MinGW's (the x87's) differs
+    // from glibc's even in its leading digits.
+    return ExactSin(x);
 }
 
 }  // namespace rt

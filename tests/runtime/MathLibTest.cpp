@@ -100,12 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct SinCase {
     const char* name;
     double x;
-    double result;  // NaN means total loss of significance; kLibrarySine the C library's sin x
+    double result;  // NaN means total loss of significance
 };
-
-// Beyond the program's own range the C library's sine is passed on, whatever it is (MinGW's
-// differs from glibc's there in the leading digits: the x87's argument reduction).
-constexpr double kLibrarySine = -2.0;
 
 class SinCases : public ::testing::TestWithParam<SinCase> {};
 
@@ -120,7 +116,7 @@ TEST_P(SinCases, LosesSignificanceOnlyBeyondTwoToTheSixtyThree)
         EXPECT_EQ(hook.calls[0].kind, MathErrorKind::TLoss);
         EXPECT_STREQ(hook.calls[0].function, "sin");
     } else {
-        EXPECT_EQ(r, c.result == kLibrarySine ? std::sin(c.x) : c.result);
+        EXPECT_EQ(r, c.result);
         EXPECT_TRUE(hook.calls.empty());
     }
 }
@@ -134,8 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SinCase{"WhereGlibcSinIsOneUnitLow", 0x1.93f923c29ec74p-2, 0x1.899365485e7d7p-2},
                       SinCase{"WhereGlibcSinIsOneUnitHigh", 0x1.39d4a140ca2ddp-3, 0x1.389a935c6559fp-3},
                       SinCase{"NegativeWhereGlibcSinIsOneUnitOff", 0x1.3fc72a22f97f6p+3, -0x1.138d33970d91bp-1},
-                      SinCase{"JustAboveItsOwnRange", 0x1.0000000000001p20, kLibrarySine},
-                      SinCase{"JustBelowLimit", 9223372036854774784.0, kLibrarySine},
+                      // Far from zero MinGW's sin (the x87's, with a 66-bit π) is off by many
+                      // units: …1afp-1, 21 units high, for an angle a user can type; glibc's is
+                      // right in these rows.
+                      SinCase{"TypedAngleWhereWindowsSinIsFarOff", 6731410.2, 0x1.edb0eaad9819ap-1},
+                      SinCase{"JustAboveTwoToTheTwenty", 0x1.0000000000001p20, 0x1.526ccb338edb1p-2},
+                      SinCase{"TenToTheFifteen", 1e15, 0x1.b76f88136cebap-1},
+                      SinCase{"JustBelowLimit", 9223372036854774784.0, 0x1.fa7299b17573dp-1},
                       SinCase{"AtLimit", 9223372036854775808.0, kNaN},
                       SinCase{"NegativeAtLimit", -9223372036854775808.0, kNaN},
                       SinCase{"Infinite", kInf, kNaN},
