@@ -1,6 +1,7 @@
 // Random calculations through the fake form, one line per case with every result text, the
-// error box's text and the math library's errors, so that two platforms' lines can be compared
-// (platforms/compare-digits.sh). Every field is a random decimal up to 9,999,999 with up to four
+// error box's text and the math library's errors, and after a completed calculation the
+// cross-check's five cells (W_api, A_api, orifice, A/A_api, check), so that two platforms'
+// lines can be compared (platforms/compare-digits.sh). Every field is a random decimal up to 9,999,999 with up to four
 // decimals, every selection random; the same seed gives the same cases everywhere.
 // Usage: random_calculations CASES
 #include <cstdio>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "calc/Calculation.h"
+#include "calc/CrossCheckForm.h"
+#include "calc/CrossCheckText.h"
 #include "runtime/MathLib.h"
 #include "runtime/NumberText.h"
 #include "tests/support/FakeForm.h"
@@ -53,15 +56,20 @@ int main(int argc, char** argv)
         form.Index("ComboBoxEx5", Pick(random, 3));
         mathErrors.clear();
         std::string failure;
+        std::string crossCheck;
         try {
-            calc::RunCalculation();
+            const calc::CalculationValues values = calc::RunCalculation();
+            const bool drainageCredit = Pick(random, 2) == 1;
+            for (const std::string& cell :
+                 calc::CrossCheckCells(calc::CrossCheckOf(calc::CrossCheckCaseOfForm(values), drainageCredit)))
+                crossCheck += " " + cell;
         } catch (const std::exception& e) {
             failure = e.what();
         }
         std::printf("%ld", i);
         for (const auto& [field, text] : form.results)
             std::printf(" %s=%s", field.c_str(), text.c_str());
-        std::printf(" |%s|%s\n", failure.c_str(), mathErrors.c_str());
+        std::printf(" |%s|%s|%s\n", failure.c_str(), mathErrors.c_str(), crossCheck.c_str());
     }
     return 0;
 }
