@@ -118,6 +118,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 0.0138891392519, 264.284424}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The area's power is the program's own, the same double everywhere: at this area MinGW's
+// pow(Ar, 0.82) is one unit in the last place low (…e849p+5), which would move W_api's
+// last digits on Windows.
+TEST(CrossCheck, HeatInputTakesTheCorrectlyRoundedAreaPower)
+{
+    CrossCheckInput in = GasCase();
+    in.ar = 0x1.5b59c06672c3ep+6;
+    const CrossCheckResult r = CrossCheck(in);
+    ASSERT_TRUE(r.applicable) << r.reason;
+    EXPECT_EQ(r.heat, 70900.0 * 0x1.370cded39e84ap+5);
+}
+
 // ---- Relieving pressure and the area by medium ---------------------------------------------
 
 TEST(CrossCheck, GasInCriticalFlowUsesTheAccumulatedSetPressure)
