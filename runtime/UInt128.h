@@ -76,6 +76,69 @@ constexpr std::uint64_t DividePortable(std::uint64_t high, std::uint64_t low, st
 
 }  // namespace wide
 
+#if defined(SVC_UINT128_NATIVE)
+
+// With the compiler's own type every operation is the compiler's: the reader's shifts and
+// roundings then cost what they did before this class (a pair of halves with branches for the
+// shifts made reading half as slow again).
+class UInt128 {
+    __extension__ using Native = unsigned __int128;
+
+public:
+    constexpr UInt128(std::uint64_t low = 0) : v_(low) {}  // NOLINT(google-explicit-constructor)
+    constexpr UInt128(std::uint64_t high, std::uint64_t low) : v_((static_cast<Native>(high) << 64) | low) {}
+
+    constexpr std::uint64_t high() const { return static_cast<std::uint64_t>(v_ >> 64); }
+    constexpr std::uint64_t low() const { return static_cast<std::uint64_t>(v_); }
+
+    // Number of significant bits: 0 for zero, 128 when bit 127 is set.
+    constexpr int BitLength() const
+    {
+        return high() != 0 ? 128 - std::countl_zero(high()) : 64 - std::countl_zero(low());
+    }
+
+    // The full product of two 64-bit integers.
+    static constexpr UInt128 Product(std::uint64_t a, std::uint64_t b) { return FromNative(static_cast<Native>(a) * b); }
+
+    // The quotient by a non-zero 64-bit divisor and the remainder, exactly.
+    constexpr UInt128 DivideBy(std::uint64_t d, std::uint64_t& remainder) const
+    {
+        const Native q = v_ / d;
+        remainder = static_cast<std::uint64_t>(v_ - q * d);
+        return FromNative(q);
+    }
+
+    // Shifts by 0 … 127 bits; 128 or more give zero.
+    friend constexpr UInt128 operator<<(UInt128 v, int n) { return FromNative(n >= 128 ? 0 : v.v_ << n); }
+    friend constexpr UInt128 operator>>(UInt128 v, int n) { return FromNative(n >= 128 ? 0 : v.v_ >> n); }
+    constexpr UInt128& operator<<=(int n) { return *this = *this << n; }
+
+    friend constexpr UInt128 operator|(UInt128 a, UInt128 b) { return FromNative(a.v_ | b.v_); }
+    friend constexpr UInt128 operator&(UInt128 a, UInt128 b) { return FromNative(a.v_ & b.v_); }
+    // Modulo 2^128, as unsigned arithmetic wraps.
+    friend constexpr UInt128 operator+(UInt128 a, UInt128 b) { return FromNative(a.v_ + b.v_); }
+    friend constexpr UInt128 operator-(UInt128 a, UInt128 b) { return FromNative(a.v_ - b.v_); }
+    // The low 128 bits of the product with a 64-bit factor.
+    friend constexpr UInt128 operator*(UInt128 a, std::uint64_t b) { return FromNative(a.v_ * b); }
+
+    friend constexpr bool operator==(UInt128 a, UInt128 b) { return a.v_ == b.v_; }
+    friend constexpr std::strong_ordering operator<=>(UInt128 a, UInt128 b) { return a.v_ <=> b.v_; }
+
+private:
+    static constexpr UInt128 FromNative(Native v)
+    {
+        UInt128 r;
+        r.v_ = v;
+        return r;
+    }
+
+    Native v_;
+};
+
+#else
+
+// Two 64-bit halves: MSVC's intrinsics for the product and the quotient on x64, the plain
+// code elsewhere.
 class UInt128 {
 public:
     constexpr UInt128(std::uint64_t low = 0) : high_(0), low_(low) {}  // NOLINT(google-explicit-constructor)
@@ -93,20 +156,14 @@ public:
     // The full product of two 64-bit integers.
     static UInt128 Product(std::uint64_t a, std::uint64_t b)
     {
-#if defined(SVC_UINT128_NATIVE)
-        __extension__ using Native = unsigned __int128;
-        const Native p = static_cast<Native>(a) * b;
-        return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
-#elif defined(SVC_UINT128_MSVC_X64)
         std::uint64_t high = 0;
+#if defined(SVC_UINT128_MSVC_X64)
         const std::uint64_t low = _umul128(a, b, &high);
-        return {high, low};
 #else
-        std::uint64_t high = 0;
         std::uint64_t low = 0;
         wide::MultiplyPortable(a, b, high, low);
-        return {high, low};
 #endif
+        return {high, low};
     }
 
     // The quotient by a non-zero 64-bit divisor and the remainder, exactly.
@@ -115,19 +172,13 @@ public:
         // The high half first, so that the second step's quotient fits 64 bits.
         const std::uint64_t quotientHigh = high_ / d;
         const std::uint64_t carried = high_ % d;
-#if defined(SVC_UINT128_NATIVE)
-        __extension__ using Native = unsigned __int128;
-        const Native n = (static_cast<Native>(carried) << 64) | low_;
-        const auto quotientLow = static_cast<std::uint64_t>(n / d);
-        remainder = static_cast<std::uint64_t>(n % d);
-#elif defined(SVC_UINT128_MSVC_X64)
+#if defined(SVC_UINT128_MSVC_X64)
         const std::uint64_t quotientLow = _udiv128(carried, low_, d, &remainder);
 #else
         const std::uint64_t quotientLow = wide::DividePortable(carried, low_, d, remainder);
 #endif
         return {quotientHigh, quotientLow};
     }
-
     // Shifts by 0 … 127 bits; 128 or more give zero.
     friend constexpr UInt128 operator<<(UInt128 v, int n)
     {
@@ -179,5 +230,7 @@ private:
     std::uint64_t high_;
     std::uint64_t low_;
 };
+
+#endif
 
 }  // namespace rt
