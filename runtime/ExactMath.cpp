@@ -244,10 +244,13 @@ double Exp(DD t)
     // r = t − k·ln 2/4096: t.hi − k·kStep1 is exact (Sterbenz, or k = 0), the next product
     // exact as a double-double, the last far below 2^-100.
     const DD second = TwoProduct(k, kStep2);
-    const DD r = FastTwoSum(t.hi - k * kStep1, 0) + DD{-second.hi, (t.lo - second.lo) - k * kStep3};
+    const DD r = DD{t.hi - k * kStep1, 0} + DD{-second.hi, (t.lo - second.lo) - k * kStep3};
+    // k = 4096·q + j with 0 <= j < 4096: the floor quotient and remainder by the shift and mask
+    // (an arithmetic right shift for a negative k, as C++20 defines it).
+    static_assert(kExpSteps == 1 << 12);
     const auto ki = static_cast<std::int32_t>(k);
-    const std::int32_t q = ki >= 0 ? ki / kExpSteps : -((-ki + kExpSteps - 1) / kExpSteps);
-    const std::int32_t j = ki - q * kExpSteps;
+    const std::int32_t q = ki >> 12;
+    const std::int32_t j = ki & (kExpSteps - 1);
     // e^r = 1 + r + r²/2 + r³(1/6 + r/24 + r²/120): r²/2 exact as a double-double, the tail,
     // below 2^-42, in double; the next term, r⁶/720, is below 2^-90.
     const DD half = Square(r);
@@ -350,8 +353,7 @@ double ExactSin(double x)
 
 double ExactPow(double x, double y)
 {
-    const DD t = Log(x) * DD{y, 0};
-    return Exp(t);
+    return Exp(Times(Log(x), y));
 }
 
 }  // namespace rt
