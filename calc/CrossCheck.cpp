@@ -8,20 +8,11 @@
 #include <cmath>
 #include <utility>
 
-#include "runtime/ExactMath.h"
+#include "runtime/MathLib.h"
 
 namespace calc {
 
 namespace {
-
-// x^y, the same bits on every platform for the positive finite bases of these formulas (the C
-// libraries' pow differ in the last place now and then, which can move a shown digit of W_api,
-// A_api or the ratio); anything else, which the checks below keep out of the results, is the
-// C library's.
-double Pow(double x, double y)
-{
-    return x > 0 && std::isfinite(x) && std::isfinite(y) ? rt::ExactPow(x, y) : std::pow(x, y);
-}
 
 // API 521 fire heat input Q = C1·F·Ar^0.82 [W], Ar [m²].
 constexpr double kHeatNoCredit = 70900.0;     // without adequate drainage and fire fighting
@@ -129,16 +120,16 @@ const std::vector<Orifice>& OrificeTable()
 
 namespace api {
 
-double CriticalRatio(double k) { return Pow(2.0 / (k + 1.0), k / (k - 1.0)); }
+double CriticalRatio(double k) { return rt::QuietPow(2.0 / (k + 1.0), k / (k - 1.0)); }
 
 double CriticalCoefficient(double k)
 {
-    return kCriticalConstant * std::sqrt(k * Pow(2.0 / (k + 1.0), (k + 1.0) / (k - 1.0)));
+    return kCriticalConstant * std::sqrt(k * rt::QuietPow(2.0 / (k + 1.0), (k + 1.0) / (k - 1.0)));
 }
 
 double SubcriticalF2(double k, double r)
 {
-    return std::sqrt(k / (k - 1.0) * Pow(r, 2.0 / k) * (1.0 - Pow(r, (k - 1.0) / k)) / (1.0 - r));
+    return std::sqrt(k / (k - 1.0) * rt::QuietPow(r, 2.0 / k) * (1.0 - rt::QuietPow(r, (k - 1.0) / k)) / (1.0 - r));
 }
 
 double GasAreaCritical(const GasState& g, double w, double kd, double p1)
@@ -188,7 +179,7 @@ CrossCheckResult CrossCheck(const CrossCheckInput& in)
     if (Insulated(in.exposure) && !Positive(r.f))
         return NotApplicable(r, "保温的环境系数 F 不为正（需 t < 904 °C、λ > 0、δ > 0）");
     r.c1 = in.drainageCredit ? kHeatWithCredit : kHeatNoCredit;
-    r.heat = r.c1 * r.f * Pow(in.ar, kHeatExponent);
+    r.heat = r.c1 * r.f * rt::QuietPow(in.ar, kHeatExponent);
     r.wApi = kWattsToKilojoulesPerHour * r.heat / in.q;
 
     // 3. Relieving pressure.

@@ -1,5 +1,6 @@
-// pow and sin with the library's argument classification and error hook.
-// The C library does the arithmetic; only the error cases are decided here.
+// pow and sin with the library's argument classification and error hook. The arithmetic is
+// the program's own (ExactMath.cpp) and sqrt, the same bits on every platform; the C library
+// gives only the exact cases.
 #include "runtime/MathLib.h"
 
 #include <cfloat>
@@ -35,22 +36,6 @@ constexpr double kSquareRoot = 0.5;
 // Beyond this magnitude the argument reduction of sin has no significant bit left.
 constexpr double kSinTotalLoss = 9223372036854775808.0;  // 2^63
 
-// Every other power of a finite base with a finite exponent comes from ExactPow, the same bits
-// on every platform, where the C libraries' pow differ in the last place for about 1 argument
-// in 1,000 (glibc's is not correctly rounded either) and so, now and then, in a shown digit.
-// A negative base has a whole exponent here: the sign of its odd powers is put back. The exact
-// cases (a zero or unit base, a zero exponent, an infinite one) are the C library's.
-double Power(double x, double y)
-{
-    if (x == 0 || x == 1 || y == 0 || !std::isfinite(x) || !std::isfinite(y))
-        return std::pow(x, y);
-    if (x > 0)
-        return ExactPow(x, y);
-    const bool odd = std::fabs(y) < 0x1p53 && std::fmod(y, 2.0) != 0;
-    const double magnitude = ExactPow(-x, y);
-    return odd ? -magnitude : magnitude;
-}
-
 }  // namespace
 
 const char* MathErrorKindName(MathErrorKind kind)
@@ -81,6 +66,27 @@ MathErrorHook SetMathErrorHook(MathErrorHook hook)
     return std::exchange(Hook(), std::move(hook));
 }
 
+// The square root (every root the formulas take) comes from sqrt, which IEEE 754 requires to
+// be correctly rounded, so it is the same double on every platform. pow(x, 0.5) is not:
+// glibc's and MinGW's are each one unit in the last place off for about 1 in 1,000 to 1 in
+// 4,000 arguments, and not for the same ones, so a root could differ between them. Every other
+// power of a finite base with a finite exponent comes from ExactPow, for the same reason. A
+// negative base with a whole exponent takes the power of its magnitude with the sign of the
+// odd powers put back. The exact cases (a zero or unit base, a zero exponent, an infinite one)
+// are the C library's.
+double QuietPow(double x, double y)
+{
+    if (x == 0 || x == 1 || y == 0 || !std::isfinite(x) || !std::isfinite(y))
+        return std::pow(x, y);
+    if (x > 0)
+        return y == kSquareRoot ? std::sqrt(x) : ExactPow(x, y);
+    if (y != std::trunc(y))
+        return kNaN;  // no real power
+    const bool odd = std::fabs(y) < 0x1p53 && std::fmod(y, 2.0) != 0;
+    const double magnitude = ExactPow(-x, y);
+    return odd ? -magnitude : magnitude;
+}
+
 double pow(double x, double y)
 {
     if (std::isnan(x) || std::isinf(x) || std::isnan(y))
@@ -89,13 +95,7 @@ double pow(double x, double y)
         return Report(MathErrorKind::Domain, "pow", x, y, kNaN);
     if (x == 0 && y < 0)
         return Report(MathErrorKind::Domain, "pow", x, y, kInf);
-    // The square root (every root the formulas take) comes from sqrt, which IEEE 754 requires
-    // to be correctly rounded, so it is the same double on every platform. pow(x, 0.5) is not:
-    // glibc's and MinGW's are each one unit in the last place off for about 1 in 1,000 to
-    // 1 in 4,000 arguments, and not for the same ones, so a root could differ between them.
-    if (y == kSquareRoot && x > 0)
-        return std::sqrt(x);
-    const double r = Power(x, y);
+    const double r = QuietPow(x, y);
     if (std::isfinite(y)) {
         if (std::isinf(r))
             return Report(MathErrorKind::Overflow, "pow", x, y, kInf);

@@ -38,8 +38,15 @@ MathErrorHook SetMathErrorHook(MathErrorHook hook);
 //   x == 0 and y < 0                           DOMAIN     returns +inf
 //   finite arguments, result beyond a double   OVERFLOW   returns +inf
 //   x != 0, result too small for a normal      UNDERFLOW  returns 0 (silent)
-// Every other case returns the C library's result.
+// Every other case returns QuietPow(x, y).
 double pow(double x, double y);
+
+// x^y as pow computes it, the same bits on every platform, with no error decided or reported:
+// for callers whose arguments are already known to be in range. The correctly rounded power
+// (the square root for y = 0.5); NaN for a negative base with a fractional exponent; the C
+// library's value for the exact cases (a zero or unit base, a zero or infinite exponent) and
+// for a not-a-number or infinite base.
+double QuietPow(double x, double y);
 
 // sin x (radians). |x| >= 2^63, infinite or not-a-number: TLOSS, returns NaN (silent).
 double sin(double x);
