@@ -28,11 +28,9 @@ constexpr double kFactorWaterSpray = 1.0;
 constexpr double kInsulationReference = 904.0;     // [°C]
 constexpr double kInsulationCoefficient = 66570.0; // [W/m²]
 
-// Relieving pressure: the set pressure Pz − 0.1 MPa gauge taken as the MAWP, 21 % fire
-// accumulation, atmosphere 0.101325 MPa.
+// Relieving pressure: 21 % fire accumulation over the MAWP (the design pressure, or the set
+// pressure Pz − 0.1 MPa gauge when none is given), atmosphere 0.101325 MPa.
 constexpr double kAtmosphereAllowance = 0.1;  // [MPa] this program's step from gauge to its Pz
-constexpr double kFireAccumulation = 1.21;
-constexpr double kAtmosphere = 0.101325;      // [MPa]
 constexpr double kKiloPascalPerMegaPascal = 1000.0;
 
 // API 520 Part I, SI units: W [kg/h], P [kPa], T [K], A [mm²].
@@ -143,7 +141,7 @@ CrossCheckResult VapourArea(CrossCheckResult r)
 void LiquidReference(CrossCheckResult& r)
 {
     const CrossCheckInput& in = r.input;
-    r.liquidP1 = kFireAccumulation * r.pset * kKiloPascalPerMegaPascal;
+    r.liquidP1 = kFireAccumulation * r.mawp * kKiloPascalPerMegaPascal;
     r.liquidP2 = std::max(in.po - kAtmosphere, 0.0) * kKiloPascalPerMegaPascal;
     if (!Positive(in.rho) || !(r.liquidP1 > r.liquidP2))
         return;
@@ -185,6 +183,10 @@ void Compare(CrossCheckResult& r)
 }  // namespace
 
 const std::string& NotApplicableReason(const CrossCheckResult& r) { return r.applicable ? r.ratioReason : r.reason; }
+
+double FireMawp(const CrossCheckInput& in) { return Positive(in.mawp) ? in.mawp : in.pz - kAtmosphereAllowance; }
+
+double FireRelievingPressure(const CrossCheckInput& in) { return kFireAccumulation * FireMawp(in) + kAtmosphere; }
 
 const std::vector<Orifice>& OrificeTable()
 {
@@ -271,10 +273,13 @@ CrossCheckResult CrossCheck(const CrossCheckInput& in)
     if (!r.heatKnown)
         return NotApplicable(r, "API 泄放量无法算出有限的正值");
 
-    // 4. Relieving pressure: the set pressure taken as the MAWP, 21 % fire accumulation; the
-    // vapour's P1 for every medium (a liquid in a fire relieves the vapour it boils off).
+    // 4. Relieving pressure: 21 % fire accumulation over the MAWP (the design pressure when given,
+    // else the set pressure); the vapour's P1 for every medium (a liquid in a fire relieves the
+    // vapour it boils off).
     r.pset = in.pz - kAtmosphereAllowance;
-    r.p1 = (kFireAccumulation * r.pset + kAtmosphere) * kKiloPascalPerMegaPascal;
+    r.mawpGiven = Positive(in.mawp);
+    r.mawp = FireMawp(in);
+    r.p1 = FireRelievingPressure(in) * kKiloPascalPerMegaPascal;
     r.kd = kKdVapour;
 
     // 5. Required effective area.

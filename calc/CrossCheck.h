@@ -40,6 +40,9 @@ struct CrossCheckInput {
     double lambda = 0;       // insulation conductivity [W/(m·K)] (insulated exposures only)
     double delta = 0;        // insulation thickness [m] (insulated exposures only)
     double pz = 0;           // this program's set pressure Pz [MPa]; Pset = Pz − 0.1 MPa gauge
+    // The vessel's design pressure taken as its MAWP [MPa gauge]; 0 when not given, and the set
+    // pressure Pset is then taken as the MAWP.
+    double mawp = 0;
     double po = 0;           // outlet pressure [MPa abs], 0 when left empty
     double k = 0;            // adiabatic exponent [-] (gas; the vapour of a liquid)
     double m = 0;            // molecular weight [kg/kmol] (gas; the vapour of a liquid)
@@ -88,6 +91,8 @@ struct CrossCheckResult {
     double heat = 0;     // Q [W]
     double wApi = 0;     // relief rate [kg/h]
     double pset = 0;     // set pressure [MPa gauge]
+    bool mawpGiven = false;  // the MAWP is the case's design pressure (else the set pressure)
+    double mawp = 0;     // the MAWP the relieving pressure is built on [MPa gauge]
     double p1 = 0;       // relieving pressure [kPa abs]
     double p2 = 0;       // back pressure [kPa abs] (gas and the vapour of a liquid)
     double kd = 0;       // effective discharge coefficient [-]
@@ -118,6 +123,13 @@ struct CrossCheckResult {
 };
 
 CrossCheckResult CrossCheck(const CrossCheckInput& in);
+
+// API's relieving pressure in a fire, 21 % over the MAWP: P1 = 1.21·MAWP + 0.101325 [MPa abs],
+// the MAWP being the design pressure when given, else the set pressure Pset = Pz − 0.1.
+inline constexpr double kFireAccumulation = 1.21;
+inline constexpr double kAtmosphere = 0.101325;  // [MPa]
+double FireMawp(const CrossCheckInput& in);
+double FireRelievingPressure(const CrossCheckInput& in);
 
 // Why the comparison gives no verdict (the API side's reason, else the ratio's); empty when it does.
 const std::string& NotApplicableReason(const CrossCheckResult& r);

@@ -147,8 +147,11 @@ std::string CrossCheckVerdictDetail(const CrossCheckResult& r)
 std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit)
 {
     std::vector<std::string> assumptions{
-        "设定压力取 Pset = Pz − 0.1 MPa（表压），并视为最高允许工作压力 MAWP（MAWP 不在输入中）；"
-        "火灾工况允许超压 21%，P1 = 1.21·Pset + 0.101325 MPa（绝压）。MAWP 高于 Pset 时 API 面积会更小。",
+        r.input.mawp > 0
+            ? "设定压力取 Pset = Pz − 0.1 MPa（表压）；最高允许工作压力 MAWP 取算例给出的设计压力 " + N(r.input.mawp) +
+                  " MPa（表压）；火灾工况允许超压 21%，P1 = 1.21·MAWP + 0.101325 MPa（绝压）。"
+            : "设定压力取 Pset = Pz − 0.1 MPa（表压），并视为最高允许工作压力 MAWP（未给出设计压力）；"
+              "火灾工况允许超压 21%，P1 = 1.21·Pset + 0.101325 MPa（绝压）。MAWP 高于 Pset 时 API 面积会更小。",
         "比较的是泄放能力（面积 × 系数，即安全阀能排出的量）：本程序 A·K，K 为所购安全阀的额定泄放系数；"
         "API A_api·Kd，Kd = 0.975，与 API 526 的有效面积配用。R < 0.9 为偏小，0.9 ≤ R < 1.0 为略小。",
         "常规安全阀，无爆破片，饱和蒸汽，不作粘度修正：Kb = Kc = Kw = Kv = KSH = 1。",
@@ -216,8 +219,14 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
     if (!r.pressureKnown)
         return steps;
     add(Id::SetPressure, "设定压力 Pset", "Pset = Pz − 0.1", N(in.pz) + " − 0.1", N(r.pset) + " MPa（表压）");
-    add(Id::ReliefPressure, "泄放压力 P1", "P1 = (1.21·Pset + 0.101325)·1000",
-        "(1.21 × " + N(r.pset) + " + 0.101325) × 1000", N(r.p1) + " kPa（绝压）");
+    if (r.mawpGiven) {
+        add(Id::Mawp, "最高允许工作压力 MAWP", "MAWP = 设计压力（算例给出）", "", N(r.mawp) + " MPa（表压）");
+        add(Id::ReliefPressure, "泄放压力 P1", "P1 = (1.21·MAWP + 0.101325)·1000",
+            "(1.21 × " + N(r.mawp) + " + 0.101325) × 1000", N(r.p1) + " kPa（绝压）");
+    } else {
+        add(Id::ReliefPressure, "泄放压力 P1", "P1 = (1.21·Pset + 0.101325)·1000",
+            "(1.21 × " + N(r.pset) + " + 0.101325) × 1000", N(r.p1) + " kPa（绝压）");
+    }
     const bool vapour = in.medium != CrossMedium::Steam;
     if (vapour) {
         add(Id::BackPressure, "背压 P2", "P2 = max(Po, 0.101325)·1000",
@@ -269,7 +278,8 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
         add(Id::LiquidFlow, "液体体积流量 Qv（仅供参考）", "Qv = W_api/ρ·1000/60",
             N(r.wApi) + "/" + N(in.rho) + " × 1000/60", N(r.liquidFlow) + " L/min");
         add(Id::LiquidArea, "按液体公式的面积（仅供参考，不作判定）",
-            "A_液 = 11.78·Qv/0.65·(ρ/1000/(P1液 − P2液))^0.5，P1液 = 1.21·Pset·1000，P2液 = max(Po − 0.101325, 0)·1000（表压）",
+            std::string("A_液 = 11.78·Qv/0.65·(ρ/1000/(P1液 − P2液))^0.5，P1液 = 1.21·") + (r.mawpGiven ? "MAWP" : "Pset") +
+                "·1000，P2液 = max(Po − 0.101325, 0)·1000（表压）",
             "11.78 × " + N(r.liquidFlow) + "/0.65 × (" + N(in.rho) + "/1000/(" + N(r.liquidP1) + " − " +
                 N(r.liquidP2) + "))^0.5",
             N(r.liquidArea) + " mm²");

@@ -47,7 +47,7 @@ std::string CrossOrificeText(const CrossCheckResult& r);
 // One step of the API calculation, for a checker to redo by hand: its formula, the values
 // substituted, each value with at least seven significant digits, and the result.
 enum class CrossStepId {
-    EnvironmentFactor, HeatConstant, WettedArea, HeatInput, ReliefRate, SetPressure, ReliefPressure,
+    EnvironmentFactor, HeatConstant, WettedArea, HeatInput, ReliefRate, SetPressure, Mawp, ReliefPressure,
     BackPressure, Temperature, Regime, Coefficient, DischargeCoefficient, Area, Orifice,
     LiquidFlow, LiquidArea, CapacityRatio, RateRatio, RestRatio, Verdict,
 };
@@ -60,7 +60,7 @@ struct CrossStep {
 };
 
 // The steps in the order they are worked out, as far as the cross-check got: F, C1, Ar_api, Q,
-// W_api, Pset, P1, P2, T, the flow regime, C or F2 or KN, Kd, A_api, the orifice, for a liquid
+// W_api, Pset, the MAWP (only when the design pressure is given), P1, P2, T, the flow regime, C or F2 or KN, Kd, A_api, the orifice, for a liquid
 // its liquid-formula area for reference, then R with its two parts and the verdict.
 std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r);
 // The step of that id, or nullptr.

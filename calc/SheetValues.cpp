@@ -59,6 +59,17 @@ std::string Pressure(double v) { return rt::FormatFloat("0.0000", v) + " MPaï¼ˆç
 
 }  // namespace
 
+MethodPressures MethodPressuresOf(FormSnapshot& snapshot)
+{
+    const QuietReading reading(snapshot);
+    Aear0 a;
+    MethodPressures p;
+    p.steam = snapshot.ItemIndex("ComboBoxEx5") == kSteam;
+    p.pz = TryValue([&] { return a.SetPressure(a); });
+    p.relief = TryValue([&] { return p.steam ? a.SteamReliefPressure(a) : a.DischargePressure(a); });
+    return p;
+}
+
 std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
 {
     const QuietReading reading(snapshot);

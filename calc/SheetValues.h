@@ -52,6 +52,15 @@ private:
 // conversion, an edit the calculation did not read).
 std::optional<double> TryValue(const std::function<double()>& f);
 
+// The case's set pressure Pz and the relieving pressure its area uses (Ps for steam, Pd for
+// every other medium) [MPa abs], worked out quietly on the snapshot; nothing where they cannot be.
+struct MethodPressures {
+    std::optional<double> pz;
+    std::optional<double> relief;
+    bool steam = false;
+};
+MethodPressures MethodPressuresOf(FormSnapshot& snapshot);
+
 // The traps that apply to the case in the snapshot, one sentence each, for the sheet's "注意"
 // section: a selection left unmade (its result is 0, not computed), steam above 22 MPa, a
 // negative relief rate, Po not below Pd, an empty Po (0 MPa absolute), the steam area divided

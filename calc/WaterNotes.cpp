@@ -14,9 +14,6 @@ namespace {
 
 namespace if97 = props::if97;
 
-constexpr double kSetPressureAtmosphere = 0.1;  // Pz − 0.1 MPa = Pset (gauge), as the cross-check
-constexpr double kFireOverpressure = 1.21;      // P1 = 1.21·Pset + atmosphere
-constexpr double kAtmosphere = 0.101325;        // [MPa]
 constexpr double kKelvin = 273.15;
 constexpr double kPercent = 100.0;
 
@@ -42,10 +39,7 @@ const char* LatentHeatPressureSymbol(const CrossCheckInput& in)
     return in.medium == CrossMedium::Steam ? "Ps" : "Pd";
 }
 
-double VapourBasisPressure(const CrossCheckInput& in)
-{
-    return kFireOverpressure * (in.pz - kSetPressureAtmosphere) + kAtmosphere;
-}
+double VapourBasisPressure(const CrossCheckInput& in) { return FireRelievingPressure(in); }
 
 std::optional<double> LatentHeatPressureOfForm(FormBinding& form)
 {

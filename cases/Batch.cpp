@@ -68,8 +68,8 @@ bool IsCaseFile(const std::string& path)
 
 // Where a column's value goes in a case.
 struct Column {
-    enum class Kind { Info, Selection, Field, DrainageCredit, Water, QFromIf97, Valve, Result } kind;
-    int index;  // into kInfoKeys, kSelections, kFields or kValveKeys
+    enum class Kind { Info, Detail, Selection, Field, DrainageCredit, Water, QFromIf97, Valve, Result } kind;
+    int index;  // into kInfoKeys, kDetailKeys, kSelections, kFields or kValveKeys
 };
 
 // The chosen valve's columns and the key of kValveKeys each sets.
@@ -99,6 +99,9 @@ std::optional<Column> ColumnOfKey(std::string_view key)
     for (int i = 0; i < static_cast<int>(kInfoKeys.size()); ++i)
         if (key == kInfoKeys[i])
             return Column{Column::Kind::Info, i};
+    for (int i = 0; i < static_cast<int>(kDetailKeys.size()); ++i)
+        if (key == kDetailKeys[i])
+            return Column{Column::Kind::Detail, i};
     if (const auto s = SelectionOfKey(key))
         return Column{Column::Kind::Selection, *s};
     if (const auto f = FieldOfKey(key))
@@ -125,11 +128,12 @@ std::vector<std::string> AllKeys()
     return keys;
 }
 
-// The keys of CellsOfCase's cells, in their order: every key, the cross-check's option, then the
-// chosen valve's columns.
+// The keys of CellsOfCase's cells, in their order: every key, the document number, revision and
+// design pressure, the cross-check's option, then the chosen valve's columns.
 std::vector<std::string> KeysOfCells()
 {
     std::vector<std::string> keys = AllKeys();
+    keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(kInfoKeys.size()), kDetailKeys.begin(), kDetailKeys.end());
     keys.emplace_back(kDrainageCreditKey);
     keys.emplace_back(kWaterKey);
     for (const ValveColumn& v : kValveColumns)
@@ -137,11 +141,14 @@ std::vector<std::string> KeysOfCells()
     return keys;
 }
 
-// The columns a case file brings into the output: every key, and the cross-check's option only
-// when the case sets it.
+// The columns a case file brings into the output: every key, the document number, revision and
+// design pressure only when given, and the cross-check's option only when the case sets it.
 std::vector<std::string> CaseFileKeys(const Case& c)
 {
     std::vector<std::string> keys = AllKeys();
+    for (int i = static_cast<int>(kDetailKeys.size()) - 1; i >= 0; --i)
+        if (!DetailText(c, i).empty())
+            keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(kInfoKeys.size()), kDetailKeys[i]);
     if (c.drainageCredit)
         keys.emplace_back(kDrainageCreditKey);
     if (c.water)
@@ -157,6 +164,8 @@ std::string KnownColumns()
     std::string list;
     for (const std::string& key : AllKeys())
         list += (list.empty() ? "" : ", ") + key;
+    for (const char* key : kDetailKeys)
+        list += std::string(", ") + key;
     list += std::string(", ") + kDrainageCreditKey + ", " + kWaterKey + ", " + kQFromIf97Column;
     for (const ValveColumn& v : kValveColumns)
         list += std::string(", ") + v.column;
@@ -289,6 +298,13 @@ Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, c
         case Column::Kind::Info:
             (column.index == 0 ? c.project : column.index == 1 ? c.tag : c.note) = cell;
             break;
+        case Column::Kind::Detail:
+            if (column.index == kDesignPressureDetail)
+                if (const auto problem = DesignPressureProblem(cell))
+                    Refuse(path, line, static_cast<int>(i) + 1,
+                           "“" + std::string(kDetailKeys[kDesignPressureDetail]) + "”的值" + *problem);
+            DetailText(c, column.index) = cell;
+            break;
         case Column::Kind::Selection: {
             const auto index = SelectionFromText(column.index, cell);
             if (!index)
@@ -311,6 +327,7 @@ Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, c
                 Refuse(path, line, static_cast<int>(i) + 1,
                        "“" + header.keys[i] + "”的值“" + Printable(cell) + "”应为 0 或 1（空为 0）");
             (column.kind == Column::Kind::Water ? c.water : qFromIf97) = cell == "1";
+            break;
         case Column::Kind::Valve:
             ValveText(c.valve, column.index) = cell;
             break;
@@ -327,6 +344,8 @@ std::vector<std::string> CellsOfCase(const Case& c)
 {
     const Case r = c.Resolved();
     std::vector<std::string> cells = {r.project, r.tag, r.note};
+    for (int i = 0; i < static_cast<int>(kDetailKeys.size()); ++i)
+        cells.push_back(DetailText(r, i));
     for (int i = 0; i < kSelectionCount; ++i)
         cells.emplace_back(r.Selection(i) < 0 ? "" : kSelections[i].items[r.Selection(i)]);
     for (int i = 0; i < kFieldCount; ++i)
@@ -813,14 +832,15 @@ std::string BatchTemplate(bool chineseHeader)
     std::string out;
     std::vector<std::string_view> header = {"tag", "project", "note", "insulation", "vessel", "wall_factor", "opening",
                                             "medium", "t", "lambda", "delta", "q", "Do", "L", "h", "Po", "Pw", "K",
-                                            "M", "Z", "T", "k", "phi", "hv", "rho", kDrainageCreditKey};
+                                            "M", "Z", "T", "k", "phi", "hv", "rho", kDetailKeys[0], kDetailKeys[1],
+                                            kDetailKeys[2], kDrainageCreditKey};
     if (chineseHeader)
         for (std::string_view& key : header)
             key = CaptionOfKey(key);
     AppendCsvRecord(out, header, true);
     AppendCsvRecord(out, {"V-101", "示例项目", "保温卧式容器，气体，全启式", "保温设备", "半球封头卧式压力容器", "",
                           "全启式安全阀", "介质为气体", "100", "0.046", "0.04", "400", "2", "10", "", "", "1.0",
-                          "0.65", "29", "1", "20", "1.4", "", "", "", "0"});
+                          "0.65", "29", "1", "20", "1.4", "", "", "", "JS-V101-01", "A", "1.6", "0"});
     return out;
 }
 

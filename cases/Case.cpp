@@ -1,6 +1,13 @@
 // Resolving a case against the window's start values, and the problem of a selection value.
 #include "cases/Case.h"
 
+#include <cmath>
+
+#include "cases/SystemText.h"
+#include "runtime/Errors.h"
+#include "runtime/NumberText.h"
+#include "runtime/Real.h"
+
 namespace cases {
 
 const std::string& Case::Field(int i) const
@@ -34,6 +41,44 @@ CaseProblem NotAnItem(int selection, std::string_view value)
     return CaseProblem(CaseProblem::Kind::NotAnItem,
                        "“" + std::string(s.key) + "”的值“" + std::string(value) + "”不是列表中的项（" + items
                            + "，或序号 0–" + std::to_string(s.itemCount - 1) + "）");
+}
+
+std::string& DetailText(Case& c, int key)
+{
+    std::string* texts[] = {&c.docNo, &c.revision, &c.designPressure};
+    return *texts[key];
+}
+
+const std::string& DetailText(const Case& c, int key) { return DetailText(const_cast<Case&>(c), key); }
+
+std::optional<std::string> DesignPressureProblem(const std::string& text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const std::string shown = "“" + Printable(text) + "”";
+    double value = 0;
+    try {
+        const rt::Extended read = rt::StrToFloat(text);
+        try {
+            value = rt::ToDouble(read).value();
+        } catch (const rt::Exception&) {
+            value = HUGE_VAL;  // beyond a double: out of range below
+        }
+    } catch (const rt::Exception&) {
+        return shown + "不是数（应为以 MPa 计的表压，例如 1.6）";
+    }
+    if (!(value > 0))
+        return shown + "应大于 0 MPa（表压）";
+    if (!(value <= kMaxDesignPressure))
+        return shown + "超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）";
+    return std::nullopt;
+}
+
+std::optional<double> DesignPressureValue(const std::string& text)
+{
+    if (text.empty() || DesignPressureProblem(text))
+        return std::nullopt;
+    return rt::ToDouble(rt::StrToFloat(text)).value();
 }
 
 }  // namespace cases

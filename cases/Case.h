@@ -1,5 +1,6 @@
 // One case: the five selections and the seventeen field texts exactly as typed, with the
-// project, tag and note that identify it. A key left out keeps the window's start value.
+// project, tag, note, document number and revision that identify it and the vessel's design
+// pressure. A key left out keeps the window's start value.
 #pragma once
 
 #include <array>
@@ -17,6 +18,12 @@ struct Case {
     std::string project;  // 项目名称
     std::string tag;      // 位号
     std::string note;     // free text
+    std::string docNo;     // 文件编号 of the sheet, empty when none
+    std::string revision;  // 版次, empty when none
+    // The vessel's design pressure, taken as its maximum allowable working pressure (MAWP)
+    // [MPa gauge], as typed; empty when not given. It changes no result of the calculation; the
+    // cross-check's relieving pressure and the sheet's pressure basis use it.
+    std::string designPressure;
     // The API cross-check's option: adequate drainage and fire fighting present. It changes
     // no result of the calculation itself.
     bool drainageCredit = false;
@@ -61,6 +68,7 @@ public:
         DuplicateKey,    // a key given twice in one object
         InvalidText,     // a text with a NUL, a control character or an unpaired surrogate
         InvalidValve,    // a chosen valve's type or letter that is none, a letter with an area
+        InvalidNumber,   // a design pressure that is not a number in its range
         NotWritten,      // the file could not be written
     };
     CaseProblem(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
@@ -72,5 +80,19 @@ private:
 
 // "“medium”的值“gas”不是列表中的项（介质为气体、介质为水蒸气、介质为液体，或序号 0–2）"
 CaseProblem NotAnItem(int selection, std::string_view value);
+
+// The texts of kDetailKeys in a case: document number, revision, design pressure.
+std::string& DetailText(Case& c, int key);
+const std::string& DetailText(const Case& c, int key);
+
+// The design pressure's range [MPa gauge]: above 0, at most this (a larger figure is most likely
+// typed in kPa).
+inline constexpr double kMaxDesignPressure = 100.0;
+// What is wrong with a design pressure's text, one clause in Chinese that starts with the value
+// quoted ("“abc”不是数（…）"), for the caller to put after the key or caption; nothing when it is
+// empty or a number (the program's number reader) above 0 and at most 100 MPa.
+std::optional<std::string> DesignPressureProblem(const std::string& text);
+// The design pressure [MPa gauge]; nothing when empty or not usable.
+std::optional<double> DesignPressureValue(const std::string& text);
 
 }  // namespace cases

@@ -210,7 +210,8 @@ Case ParseCase(const QByteArray& input)
                                                   + "，本程序只能读取版本 " + std::to_string(kCaseFormatVersion)
                                                   + "；请使用较新版本的程序打开");
 
-    static const std::array<const char*, 10> topKeys = {"format", "version", "project", "tag", "note",
+    static const std::array<const char*, 13> topKeys = {"format", "version", "project", "tag", "note",
+                                                       kDetailKeys[0], kDetailKeys[1], kDetailKeys[2],
                                                        kDrainageCreditKey, kWaterKey, kValveKey, "selections", "fields"};
     RefuseUnknownKeys(top, topKeys, "文件");
 
@@ -218,6 +219,10 @@ Case ParseCase(const QByteArray& input)
     c.project = TextValue(top, QStringLiteral("project"), "");
     c.tag = TextValue(top, QStringLiteral("tag"), "");
     c.note = TextValue(top, QStringLiteral("note"), "");
+    for (int i = 0; i < static_cast<int>(kDetailKeys.size()); ++i)
+        DetailText(c, i) = TextValue(top, QLatin1String(kDetailKeys[i]), "");
+    if (const auto problem = DesignPressureProblem(c.designPressure))
+        throw CaseProblem(Kind::InvalidNumber, Quoted(QLatin1String(kDetailKeys[kDesignPressureDetail])) + "的值" + *problem);
     c.drainageCredit = FlagValue(top, kDrainageCreditKey);
     c.water = FlagValue(top, kWaterKey);
     c.valve = ValveOf(top);
@@ -247,6 +252,9 @@ QByteArray CaseToJson(const Case& c)
     out += "  \"project\": " + JsonString(r.project) + ",\n";
     out += "  \"tag\": " + JsonString(r.tag) + ",\n";
     out += "  \"note\": " + JsonString(r.note) + ",\n";
+    for (int i = 0; i < static_cast<int>(kDetailKeys.size()); ++i)
+        if (!DetailText(r, i).empty())
+            out += "  \"" + QByteArray(kDetailKeys[i]) + "\": " + JsonString(DetailText(r, i)) + ",\n";
     if (r.drainageCredit)
         out += "  \"" + QByteArray(kDrainageCreditKey) + "\": true,\n";
     if (r.water)

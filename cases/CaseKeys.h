@@ -31,6 +31,12 @@ extern const std::array<FieldKey, kFieldCount> kFields;
 // The identification of a case in a project (each optional).
 inline constexpr std::array<const char*, 3> kInfoKeys = {"project", "tag", "note"};
 
+// The sheet's document number and revision, and the vessel's design pressure (MAWP, MPa gauge):
+// optional texts, case-file keys and batch columns written only when given, so that a case
+// without them reads and writes exactly as before. In the order of cases::DetailText.
+inline constexpr std::array<const char*, 3> kDetailKeys = {"doc_no", "revision", "design_pressure"};
+inline constexpr int kDesignPressureDetail = 2;
+
 // The cross-check's option, a case-file key (true/false, written only when set) and a batch
 // column (0 or 1, empty for 0).
 inline constexpr const char* kDrainageCreditKey = "drainage_credit";

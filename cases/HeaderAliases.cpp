@@ -5,10 +5,13 @@
 
 namespace cases {
 
-const HeaderAlias kHeaderAliases[25] = {
+const HeaderAlias kHeaderAliases[28] = {
     {"project", "项目名称"},
     {"tag", "位号"},
     {"note", "备注"},
+    {"doc_no", "文件编号"},
+    {"revision", "版次"},
+    {"design_pressure", "设计压力(MPa表)"},
     {"insulation", "保温类型选择"},
     {"vessel", "压力设备类型选择"},
     {"wall_factor", "容器外壁纠正系数"},

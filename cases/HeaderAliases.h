@@ -13,8 +13,8 @@ struct HeaderAlias {
     const char* caption;  // "排放温度(℃)": the window's label for the key's control
 };
 
-// One caption for every key, in the order of the case file (the info keys first).
-extern const HeaderAlias kHeaderAliases[25];
+// One caption for every key, in the order of the case file (the info and detail keys first).
+extern const HeaderAlias kHeaderAliases[28];
 
 // The key a caption stands for (with ASCII or full-width parentheses, blanks at either end
 // ignored). Nothing when it is no caption.

@@ -80,7 +80,8 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
     mathErrors_ = &result.mathErrors;
     try {
         const calc::CalculationValues values = calc::RunCalculation();
-        const calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
+        calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
+        crossCase.input.mawp = DesignPressureValue(c.designPressure).value_or(0.0);
         result.crossCheck = calc::CrossCheckOf(crossCase, c.drainageCredit);
         result.selection = calc::ValveSelectionOf(calc::ValveSelectionInputOfForm(values), result.crossCheck,
                                                   ValveChoiceOf(c.valve));

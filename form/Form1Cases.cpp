@@ -56,6 +56,9 @@ cases::Case TFrm1::CurrentCase() const
     c.project = caseInfo_.project;
     c.tag = caseInfo_.tag;
     c.note = caseInfo_.note;
+    c.docNo = caseInfo_.docNo;
+    c.revision = caseInfo_.revision;
+    c.designPressure = caseInfo_.designPressure;
     c.drainageCredit = caseInfo_.drainageCredit;
     c.water = caseInfo_.water;
     c.valve = caseInfo_.valve;
@@ -87,6 +90,9 @@ void TFrm1::ApplyCase(const cases::Case& c)
     caseInfo_.project = c.project;
     caseInfo_.tag = c.tag;
     caseInfo_.note = c.note;
+    caseInfo_.docNo = c.docNo;
+    caseInfo_.revision = c.revision;
+    caseInfo_.designPressure = c.designPressure;
     caseInfo_.drainageCredit = c.drainageCredit;
     caseInfo_.water = c.water;
     caseInfo_.valve = c.valve;
@@ -174,10 +180,22 @@ void TFrm1::EditCaseInfo()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool water = caseInfo_.water;
+    const std::string designPressure = caseInfo_.designPressure;
     dialog.ApplyTo(caseInfo_);
     UpdateCaption();
-    if (caseInfo_.water != water)
-        RefreshCrossCheck();  // the water notes follow the mark
+    if (lastSheet_) {
+        // The sheet of the last calculation names the case as the dialog now does.
+        lastSheet_->project = QString::fromStdString(caseInfo_.project);
+        lastSheet_->tag = QString::fromStdString(caseInfo_.tag);
+        lastSheet_->note = QString::fromStdString(caseInfo_.note);
+        lastSheet_->docNo = QString::fromStdString(caseInfo_.docNo);
+        lastSheet_->revision = QString::fromStdString(caseInfo_.revision);
+        if (caseInfo_.designPressure != designPressure)
+            sheet::SetPressureBasis(*lastSheet_, caseInfo_.designPressure);
+    }
+    // The water notes follow the mark, the cross-check's relieving pressure the design pressure.
+    if (caseInfo_.water != water || caseInfo_.designPressure != designPressure)
+        RefreshCrossCheck();
 }
 
 QString TFrm1::ChooseFile(bool forSaving, const QString& suggested)

@@ -50,6 +50,7 @@ void TFrm1::RefreshCrossCheck()
         return;
     form::CrossCheckView& view = *lastCrossCheck_;
     view.drainageCredit = caseInfo_.drainageCredit;
+    view.crossCase.input.mawp = cases::DesignPressureValue(caseInfo_.designPressure).value_or(0.0);
     view.result = calc::CrossCheckOf(view.crossCase, view.drainageCredit);
     view.waterNotes = view.crossCase.notApplicable.empty() ? calc::WaterNotes(view.crossCase.input, caseInfo_.water)
                                                            : std::vector<std::string>{};

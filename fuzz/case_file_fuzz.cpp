@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "cases/CaseFile.h"
@@ -39,6 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < cases::kSelectionCount; ++i)
         if (c.Selection(i) < -1 || c.Selection(i) >= cases::kSelections[i].itemCount)
             Fail("a selection beyond its list");
+    if (!c.designPressure.empty()) {
+        const std::optional<double> design = cases::DesignPressureValue(c.designPressure);
+        if (!design || !(*design > 0 && *design <= cases::kMaxDesignPressure))
+            Fail("a design pressure accepted that is not a number from above 0 to 100 MPa");
+    }
     const QByteArray written = cases::CaseToJson(c);
     cases::Case back;
     try {

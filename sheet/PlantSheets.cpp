@@ -24,7 +24,8 @@ namespace {
 // read back by the same process) and its bytes: what the batch parsed, kept as it was.
 // Its cells: project, tag, note, the five selection indices, the seventeen field texts,
 // the four result texts, the cover message, whether the row has a sheet, the drainage option,
-// whether the liquid is water, the chosen valve's texts and the cover's valve line.
+// whether the liquid is water, the chosen valve's texts, the cover's valve line, then the
+// document number, the revision and the design pressure.
 constexpr std::size_t kFirstSelection = 3;
 constexpr std::size_t kFirstField = kFirstSelection + cases::kSelectionCount;
 constexpr std::size_t kFirstResult = kFirstField + cases::kFieldCount;
@@ -34,7 +35,8 @@ constexpr std::size_t kDrainageCredit = kHasSheet + 1;
 constexpr std::size_t kWater = kDrainageCredit + 1;
 constexpr std::size_t kFirstValve = kWater + 1;
 constexpr std::size_t kValveCover = kFirstValve + cases::kValveKeys.size();
-constexpr std::size_t kRecordCells = kValveCover + 1;
+constexpr std::size_t kFirstDetail = kValveCover + 1;
+constexpr std::size_t kRecordCells = kFirstDetail + cases::kDetailKeys.size();
 
 // The cover shows a row's message whole, wrapped in its cell; only a message longer than this
 // (an error box echoing a field of thousands of characters) keeps its beginning and its end,
@@ -151,6 +153,8 @@ SpooledRow FromRecord(const std::vector<std::string>& cells)
     for (std::size_t i = 0; i < cases::kValveKeys.size(); ++i)
         cases::ValveText(row.c.valve, static_cast<int>(i)) = cells[kFirstValve + i];
     row.cover.valve = Q(cells[kValveCover]);
+    for (std::size_t i = 0; i < cases::kDetailKeys.size(); ++i)
+        cases::DetailText(row.c, static_cast<int>(i)) = cells[kFirstDetail + i];
     return row;
 }
 
@@ -217,6 +221,8 @@ void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
     const std::string valveCover =
         result.crossChecked ? ValveCoverText(result.selection, c.valve).toStdString() : std::string();
     cells.emplace_back(valveCover);
+    for (int i = 0; i < static_cast<int>(cases::kDetailKeys.size()); ++i)
+        cells.emplace_back(cases::DetailText(c, i));
     if (!WriteSpoolRecord(spool_, cells))
         Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     ++rows_;

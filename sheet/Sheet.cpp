@@ -59,14 +59,17 @@ struct ResultName {
 const ResultName kResults[] = {
     {"安全泄放量", "W", "kg/h"}, {"总润湿面积", "Ar", "m²"}, {"喷嘴面积", "A", "mm²"}, {"阀座喉径", "d", "mm"}};
 
-// The head's rows: project, tag and note, each only when set (a note keeps to one line), the
-// time and the basis. Pages show the project, the tag and the time in their heads instead.
+// The head's rows: project, tag, document number, revision and note, each only when set (a note
+// keeps to one line), the time and the basis. Pages show the project, the tag, the document
+// number, the revision and the time in their heads instead.
 std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged)
 {
     std::vector<std::pair<QString, QString>> rows;
     const std::pair<QString, const QString*> head[] = {
         {QStringLiteral("项目名称"), paged ? nullptr : &sheet.project},
         {QStringLiteral("位号"), paged ? nullptr : &sheet.tag},
+        {QStringLiteral("文件编号"), paged ? nullptr : &sheet.docNo},
+        {QStringLiteral("版次"), paged ? nullptr : &sheet.revision},
         {QStringLiteral("备注"), &sheet.note}};
     for (const auto& [caption, text] : head) {
         if (text != nullptr && !text->trimmed().isEmpty())
@@ -216,6 +219,8 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     sheet.project = Utf8(c.project);
     sheet.tag = Utf8(c.tag);
     sheet.note = Utf8(c.note);
+    sheet.docNo = Utf8(c.docNo);
+    sheet.revision = Utf8(c.revision);
     sheet.when = when;
 
     const cases::Case resolved = c.Resolved();
@@ -277,6 +282,8 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
         sheet.notes << Utf8(note);
     for (const std::string& reason : calc::InvalidReasons(snapshot, results))
         sheet.invalid << Utf8(reason);
+    sheet.pressures = calc::MethodPressuresOf(snapshot);
+    SetPressureBasis(sheet, c.designPressure);
     SetCrossCheck(sheet, CrossCheckOfCase(c), c.drainageCredit);
     SetWaterNotes(sheet, WaterNotesOfCase(c));
     AddValveSelection(sheet, c);

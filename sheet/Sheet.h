@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "calc/CrossCheck.h"
+#include "calc/SheetValues.h"
 #include "calc/ValveSelection.h"
 #include "cases/Case.h"
 
@@ -32,11 +33,16 @@ struct Section {
 };
 
 struct Sheet {
-    // The case's identification (项目名称, 位号, 备注); empty ones are left out of the head.
+    // The case's identification (项目名称, 位号, 备注, 文件编号, 版次); empty ones are left out of
+    // the head.
     QString project;
     QString tag;
     QString note;
+    QString docNo;
+    QString revision;
     QDateTime when;  // time of calculation
+    // The method's set and relieving pressures of the case, for the pressure basis.
+    calc::MethodPressures pressures;
 
     // Why the results are not usable to choose a valve; a banner under the title when any.
     QStringList invalid;
@@ -110,6 +116,16 @@ void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const 
 // The cover's one line for a row: the suggested letter, the chosen valve (its model, else its
 // letter or area) and its verdict ("建议 J；A42Y 不合格"); empty when there is nothing to say.
 QString ValveCoverText(const calc::ValveSelectionResult& r, const cases::ValveTexts& valve);
+
+// The pressure basis: a small table after the results (the nameplate set pressure Pset = Pz − 0.1
+// MPa gauge, the design pressure or "未给出", the relieving pressure of this method and of the
+// API cross-check, each with the accumulation it assumes) and, in 注意, a note when Pset is above
+// the design pressure or this method's relieving pressure above 121 % of it. Replaces what an
+// earlier call put there (the window calls it again when the design pressure changes).
+inline constexpr const char* kPressureHeading = "压力基准";
+inline constexpr const char* kSetAboveDesignNote = "整定压力高于设计压力";
+inline constexpr const char* kReliefAboveFireLimitNote = "本方法的泄放压力高于设计压力的 121 %";
+void SetPressureBasis(Sheet& sheet, const std::string& designPressure);
 
 // The one line naming the method and its departures from common practice.
 QString SheetBasis();

@@ -169,6 +169,10 @@ QString HeadLeft(const Sheet& sheet)
         text += QStringLiteral("　项目：\u2060") + sheet.project.simplified();
     if (!sheet.tag.trimmed().isEmpty())
         text += QStringLiteral("　位号：\u2060") + sheet.tag.simplified();
+    if (!sheet.docNo.trimmed().isEmpty())
+        text += QStringLiteral("　文件编号：\u2060") + sheet.docNo.simplified();
+    if (!sheet.revision.trimmed().isEmpty())
+        text += QStringLiteral("　版次：\u2060") + sheet.revision.simplified();
     return text;
 }
 
