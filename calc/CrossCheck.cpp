@@ -31,6 +31,8 @@ constexpr double kInsulationCoefficient = 66570.0; // [W/m²]
 // Relieving pressure: 21 % fire accumulation over the MAWP (the design pressure, or the set
 // pressure Pz − 0.1 MPa gauge when none is given), atmosphere 0.101325 MPa.
 constexpr double kAtmosphereAllowance = 0.1;  // [MPa] this program's step from gauge to its Pz
+constexpr double kFireAccumulation = kApiFireAccumulation;
+constexpr double kAtmosphere = kStandardAtmosphere;  // [MPa]
 constexpr double kKiloPascalPerMegaPascal = 1000.0;
 
 // API 520 Part I, SI units: W [kg/h], P [kPa], T [K], A [mm²].

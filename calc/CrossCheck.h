@@ -126,8 +126,8 @@ CrossCheckResult CrossCheck(const CrossCheckInput& in);
 
 // API's relieving pressure in a fire, 21 % over the MAWP: P1 = 1.21·MAWP + 0.101325 [MPa abs],
 // the MAWP being the design pressure when given, else the set pressure Pset = Pz − 0.1.
-inline constexpr double kFireAccumulation = 1.21;
-inline constexpr double kAtmosphere = 0.101325;  // [MPa]
+inline constexpr double kApiFireAccumulation = 1.21;
+inline constexpr double kStandardAtmosphere = 0.101325;  // [MPa]
 double FireMawp(const CrossCheckInput& in);
 double FireRelievingPressure(const CrossCheckInput& in);
 

@@ -63,7 +63,7 @@ void SetPressureBasis(Sheet& sheet, const std::string& designPressure)
                       design ? Mpa(*design) : QStringLiteral("未给出"), QString()});
 
     const QString symbol = p.steam ? QStringLiteral("Ps") : QStringLiteral("Pd");
-    const QString factor = p.steam ? QStringLiteral("1.03") : QStringLiteral("1.1");
+    const QString factor = p.steam ? QStringLiteral("1.03") : QStringLiteral("1.1");  // Ps or Pd over Pz
     QString accumulation = kUnknown;
     if (p.relief && pset && *pset > 0)
         accumulation = Percent((*p.relief - kAtmosphereAllowance - *pset) / *pset);
@@ -81,22 +81,21 @@ void SetPressureBasis(Sheet& sheet, const std::string& designPressure)
                           (p.pz ? QStringLiteral(" = 1.21 × %1 + 0.101325").arg(N(calc::FireMawp(in))) : QString()),
                       p.pz ? Mpa(calc::FireRelievingPressure(in)) : kUnknown,
                       QStringLiteral("21 %（相对 %1）").arg(basis)});
-    s.notes << QStringLiteral("超压为泄放压力（表压）高出整定压力或 MAWP 的部分：本方法为 (%1 − 0.1 − Pset)/Pset，"
-                              "即 %2·Pz 相对 Pset，整定压力越低越大；API 火灾工况为 MAWP 的 21 %%3。")
-                   .arg(symbol, factor, design ? QString() : QStringLiteral("，未给出设计压力时以 Pset 为 MAWP"));
+    s.notes << QStringLiteral("超压：本方法 (%1 − 0.1 − Pset)/Pset，整定压力越低越大；API 火灾工况 21 %，相对 MAWP%2。")
+                   .arg(symbol, design ? QString() : QStringLiteral("（未给出设计压力时取 Pset）"));
 
     if (!design || !pset)
         return;
     if (*pset > *design + kSamePressure)
         sheet.notes << QString::fromUtf8(kSetAboveDesignNote) +
-                           QStringLiteral("：整定压力 Pset = %1（表压）高于设计压力 %2（表压）。安全阀的整定压力不得高于容器的"
-                                          "设计压力（最高允许工作压力）；请核对设备最高操作压力 Pw 和设计压力。")
+                           QStringLiteral("：Pset = %1（表压）> 设计压力 %2；整定压力不得高于设计压力（MAWP），"
+                                          "请核对 Pw 和设计压力。")
                                .arg(Mpa(*pset), Mpa(*design));
-    if (p.relief && *p.relief - kAtmosphereAllowance > calc::kFireAccumulation * *design + kSamePressure)
+    if (p.relief && *p.relief - kAtmosphereAllowance > calc::kApiFireAccumulation * *design + kSamePressure)
         sheet.notes << QString::fromUtf8(kReliefAboveFireLimitNote) +
-                           QStringLiteral("：%1 − 0.1 = %2（表压）高于 1.21 × 设计压力 = %3，超出火灾工况通常允许的 21 % 超压"
-                                          "（API 521）。喷嘴面积按高于容器允许的压力算出，偏小；请按允许的泄放压力核算。")
-                               .arg(symbol, Mpa(*p.relief - kAtmosphereAllowance), Mpa(calc::kFireAccumulation * *design));
+                           QStringLiteral("：%1 − 0.1 = %2（表压）> 1.21 × 设计压力 = %3，超出火灾工况允许的 21 % 超压，"
+                                          "面积按过高的压力算出，偏小。")
+                               .arg(symbol, Mpa(*p.relief - kAtmosphereAllowance), Mpa(calc::kApiFireAccumulation * *design));
 }
 
 }  // namespace sheet

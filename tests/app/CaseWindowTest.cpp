@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QContextMenuEvent>
 #include <QJsonDocument>
 #include <QMenu>
@@ -22,6 +25,7 @@
 #include "app/Application.h"
 #include "app/StartUp.h"
 #include "cases/CaseFile.h"
+#include "sheet/Sheet.h"
 #include "tests/support/BoxCatcher.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/WindowFixture.h"
@@ -432,6 +436,69 @@ TEST_F(CaseWindow, TheCaseInformationIsEditedInItsDialogAndSaved)
     ASSERT_TRUE(form->SaveCase(Path("info.svcase")));
     const Case c = cases::ReadCaseFile(Path("info.svcase"));
     EXPECT_EQ(c.project + "|" + c.tag + "|" + c.note, "乙烯装置|V-101|火灾工况");
+}
+
+// The design pressure in 算例信息: a value out of range is named under the field and OK waits for
+// a usable one; accepted, it reaches the last calculation's sheet (压力基准, the head's document
+// number and revision) and the cross-check's P1 = (1.21·1.6 + 0.101325)·1000 = 2037.325 kPa, and is
+// saved with the case. The four results stay.
+TEST_F(CaseWindow, TheDesignPressureIsCheckedInTheDialogAndReachesTheSheetTheCrossCheckAndTheFile)
+{
+    ASSERT_TRUE(form->OpenCase(Save("gas.svcase", kInsulatedGas)));
+    ClickCalculate();
+    ASSERT_NE(form->LastSheet(), nullptr);
+    ASSERT_NE(form->LastCrossCheck(), nullptr);
+    EXPECT_NEAR(form->LastCrossCheck()->result.p1, 1529.125, 1e-9);  // (1.21·1.18 + 0.101325)·1000
+    const auto resultTexts = [this] {
+        std::string texts;
+        for (const char* field : {"StaticText1", "StaticText2", "StaticText3", "StaticText4"})
+            texts += form->findChild<QLabel*>(field)->text().toStdString() + "|";
+        return texts;
+    };
+    const std::string results = resultTexts();
+    EXPECT_EQ(results, "443.2369|62.8319|53.1373|8.2254|");
+    std::string refused;
+    bool okWhileRefused = true;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* design = dialog->findChild<QLineEdit*>("design_pressure");
+        auto* problem = dialog->findChild<QLabel*>("designPressureProblem");
+        auto* ok = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+        ASSERT_NE(design, nullptr);
+        ASSERT_NE(problem, nullptr);
+        EXPECT_FALSE(problem->isVisible());
+        QTest::keyClicks(design, QStringLiteral("1600"));
+        refused = problem->isVisible() ? problem->text().toStdString() : std::string();
+        okWhileRefused = ok->isEnabled();
+        design->clear();
+        QTest::keyClicks(design, QStringLiteral("1.6"));
+        EXPECT_FALSE(problem->isVisible());
+        EXPECT_TRUE(ok->isEnabled());
+        dialog->findChild<QLineEdit*>("doc_no")->setText(QStringLiteral("JS-01"));
+        dialog->findChild<QLineEdit*>("revision")->setText(QStringLiteral("B"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    form->CaseInfoAction()->trigger();
+    EXPECT_EQ(refused, "设计压力“1600”超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）");
+    EXPECT_FALSE(okWhileRefused);
+
+    EXPECT_EQ(resultTexts(), results);
+    EXPECT_NEAR(form->LastCrossCheck()->result.p1, 2037.325, 1e-9);
+    const sheet::Sheet& s = *form->LastSheet();
+    EXPECT_EQ(s.docNo.toStdString() + "|" + s.revision.toStdString(), "JS-01|B");
+    const sheet::Section* basis = s.Find(QString::fromUtf8(sheet::kPressureHeading));
+    ASSERT_NE(basis, nullptr);
+    EXPECT_EQ(basis->rows.at(1).join(u'|').toStdString(), "设计压力（MAWP，表压）|算例给出|1.6 MPa|");
+    EXPECT_EQ(basis->rows.at(3).at(2).toStdString(), "2.037325 MPa");
+    const sheet::Section* cross = s.Find(QString::fromUtf8(sheet::kCrossCheckHeading));
+    ASSERT_NE(cross, nullptr);
+    EXPECT_TRUE(std::any_of(cross->rows.begin(), cross->rows.end(),
+                            [](const QStringList& row) { return row.at(0) == QStringLiteral("最高允许工作压力 MAWP"); }));
+
+    ASSERT_TRUE(form->SaveCase(Path("gas.svcase")));
+    const Case c = cases::ReadCaseFile(Path("gas.svcase"));
+    EXPECT_EQ(c.designPressure + "|" + c.docNo + "|" + c.revision, "1.6|JS-01|B");
 }
 
 TEST(CaseAtStart, AFileGivenOnTheCommandLineIsOpenedInTheNewWindow)

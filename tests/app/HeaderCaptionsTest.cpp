@@ -57,6 +57,7 @@ TEST_F(HeaderCaptions, AreTheLabelsAndPromptsOfTheWindow)
         EXPECT_EQ(cases::KeyOfCaption(alias.caption).value_or(""), alias.key);
     }
     std::set<std::string> all(cases::kInfoKeys.begin(), cases::kInfoKeys.end());
+    all.insert(cases::kDetailKeys.begin(), cases::kDetailKeys.end());
     for (const cases::SelectionKey& s : cases::kSelections)
         all.insert(s.key);
     for (const cases::FieldKey& f : cases::kFields)

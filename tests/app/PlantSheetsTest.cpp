@@ -31,6 +31,36 @@ QString Write(const QTemporaryDir& dir, const QString& name, const QByteArray& b
     return file.fileName();
 }
 
+// A row's document number, revision and design pressure reach its sheet through the spool: the
+// head names them, the pressure basis shows the design pressure (Pw 1.0: Pset 1.18 MPa; P1 =
+// 1.21 × 1.6 + 0.101325 = 2.037325 MPa), and a row without them has none of it.
+TEST(PlantSheets, EachSheetKeepsItsRowsDocumentNumberRevisionAndDesignPressure)
+{
+    QTemporaryDir dir;
+    const QString table = Write(dir, QStringLiteral("p.csv"),
+                                "tag,doc_no,revision,design_pressure,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k\n"
+                                "V-1,JS-01,C,1.6,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4\n"
+                                "V-2,,,,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4\n");
+    const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), table, QStringLiteral("--sheets"), pdf,
+                                       QStringLiteral("-o"), dir.filePath(QStringLiteral("r.csv"))});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QStringList pages = PdfPages(pdf);
+    QString first, second;
+    for (const QString& page : pages) {
+        const QString text = Squeezed(page).remove(u'\n');
+        (text.contains(QStringLiteral("位号：V-1")) ? first : text.contains(QStringLiteral("位号：V-2")) ? second : first) +=
+            text.contains(QStringLiteral("位号：V-")) ? text : QString();
+    }
+    for (const char* part : {"文件编号：JS-01", "版次：C", "算例给出1.6MPa", "P1=1.21·MAWP+0.101325=1.21×1.6+0.101325",
+                             "2.037325MPa"})
+        EXPECT_TRUE(first.contains(QString::fromUtf8(part))) << part << " missing in:\n" << first.toStdString();
+    ASSERT_FALSE(second.isEmpty());
+    for (const char* part : {"文件编号", "版次", "MAWP+0.101325"})
+        EXPECT_FALSE(second.contains(QString::fromUtf8(part))) << part;
+    EXPECT_TRUE(second.contains(QStringLiteral("未给出")));
+}
+
 TEST(PlantSheets, TheExampleTableGivesACoverAndOneSheetPerCompletedRowWithoutADisplay)
 {
     QTemporaryDir dir;

@@ -13,6 +13,7 @@
 
 #include "calc/CrossCheck.h"
 #include "calc/CrossCheckText.h"
+#include "calc/Derivation.h"
 #include "tests/support/NamedRows.h"
 
 namespace {
@@ -550,6 +551,59 @@ INSTANTIATE_TEST_SUITE_P(
                  {calc::CrossCause::WaterSprayCredit}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A design pressure given is the MAWP: P1 = (1.21·1.6 + 0.101325)·1000 = 2037.325 kPa in place of
+// (1.21·1.18 + 0.101325)·1000 = 1529.125 from Pset = 1.28 − 0.1. The heat side does not change, and
+// in critical flow A_api = W_api·(T·Z/M)^0.5/(C·Kd·P1) goes with 1/P1; a liquid's reference P1液 is
+// 1.21·1.6·1000 = 1936 kPa gauge. A design pressure below Pset is used as given (0.9 MPa: P1 =
+// (1.21·0.9 + 0.101325)·1000 = 1190.325 kPa); the sheet says Pset is above it.
+struct MawpRow {
+    const char* name;
+    CrossMedium medium;
+    double mawp;
+    double p1;        // [kPa abs]
+    double liquidP1;  // [kPa gauge], 0 when not a liquid
+};
+
+class MawpBasis : public testing::TestWithParam<MawpRow> {};
+
+TEST_P(MawpBasis, TheDesignPressureIsTheMawpOfP1AndNothingElseChanges)
+{
+    const MawpRow& row = GetParam();
+    CrossCheckInput in = GasCase();
+    in.medium = row.medium;
+    const CrossCheckResult assumed = CrossCheck(in);
+    in.mawp = row.mawp;
+    const CrossCheckResult r = CrossCheck(in);
+    ASSERT_TRUE(r.applicable) << r.reason;
+    EXPECT_FALSE(assumed.mawpGiven);
+    EXPECT_DOUBLE_EQ(assumed.mawp, 1.28 - 0.1);
+    EXPECT_NEAR(assumed.p1, 1529.125, 1e-9);
+    EXPECT_TRUE(r.mawpGiven);
+    EXPECT_EQ(r.mawp, row.mawp);
+    EXPECT_DOUBLE_EQ(r.pset, 1.18);
+    EXPECT_NEAR(r.p1, row.p1, 1e-9);
+    EXPECT_EQ(r.wApi, assumed.wApi);
+    if (row.medium != CrossMedium::Steam) {
+        EXPECT_EQ(r.regime, calc::GasRegime::Critical);
+        EXPECT_NEAR(r.areaApi, assumed.areaApi * 1529.125 / row.p1, 1e-9 * r.areaApi);
+    }
+    EXPECT_NEAR(r.liquidP1, row.liquidP1, 1e-9);
+    const std::string assumption = calc::CrossCheckAssumptions(r, false).at(0);
+    EXPECT_NE(assumption.find("最高允许工作压力 MAWP 取算例给出的设计压力 " + calc::DerivationNumber(row.mawp) + " MPa（表压）"),
+              std::string::npos)
+        << assumption;
+    EXPECT_NE(assumption.find("P1 = 1.21·MAWP + 0.101325 MPa（绝压）"), std::string::npos) << assumption;
+    EXPECT_NE(calc::CrossCheckAssumptions(assumed, false).at(0).find("（未给出设计压力）"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DesignPressures, MawpBasis,
+    testing::Values(MawpRow{"GasAboveTheSetPressure", CrossMedium::Gas, 1.6, 2037.325, 0},
+                    MawpRow{"GasBelowTheSetPressure", CrossMedium::Gas, 0.9, 1190.325, 0},
+                    MawpRow{"LiquidOnTheVapourBasis", CrossMedium::Liquid, 1.6, 2037.325, 1936},
+                    MawpRow{"Steam", CrossMedium::Steam, 1.6, 2037.325, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(CrossCheckText, AssumptionsNameTheSetPressureTheCapacityBasisTheHeadInsulationAndTheDrainageOption)
 {
     const CrossCheckResult r = CrossCheck(GasCase());
@@ -630,8 +684,9 @@ TEST_P(PrintedSteps, RedoWApiAApiAndRFromTheirOwnPrintedNumbers)
     EXPECT_TRUE(near(s.at(0) * s.at(1) / s.at(2), w));
     EXPECT_TRUE(near(w, r.wApi));
 
-    s = Substituted(steps, Id::ReliefPressure);  // (1.21 × Pset + 0.101325) × 1000
-    EXPECT_EQ(s.at(1), Printed(steps, Id::SetPressure));
+    s = Substituted(steps, Id::ReliefPressure);  // (1.21 × Pset + 0.101325) × 1000, or × MAWP when given
+    EXPECT_EQ(s.at(1), Printed(steps, in.mawp > 0 ? Id::Mawp : Id::SetPressure));
+    EXPECT_EQ(calc::FindStep(steps, Id::Mawp) != nullptr, in.mawp > 0);
     const double p1 = Printed(steps, Id::ReliefPressure);
     EXPECT_TRUE(near((s.at(0) * s.at(1) + s.at(2)) * s.at(3), p1));
     const double kd = Printed(steps, Id::DischargeCoefficient);
@@ -675,6 +730,12 @@ INSTANTIATE_TEST_SUITE_P(
     EveryKind, PrintedSteps,
     testing::Values(StepsRow{"GasCritical", [](auto&) {}},
                     StepsRow{"GasSubcritical", [](auto& in) { in.po = 1.2; }},
+                    StepsRow{"GasWithADesignPressure", [](auto& in) { in.mawp = 1.6; }},
+                    StepsRow{"SteamWithADesignPressure",
+                             [](auto& in) {
+                                 in.medium = CrossMedium::Steam;
+                                 in.mawp = 0.9;
+                             }},
                     StepsRow{"Insulated",
                              [](auto& in) {
                                  in.exposure = CrossExposure::InsulatedVessel;

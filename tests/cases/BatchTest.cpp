@@ -222,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputProblemRow{"UnknownColumn", "unknown.csv", "tag,Pw,pressure\n",
                         ":1:3: 未知的列“pressure”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
                         "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho, "
-                        "drainage_credit, water, q_from_if97, valve_model, valve_type, valve_letter, valve_area, valve_K，或窗口中的中文标签）"},
+                        "doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_type, valve_letter, valve_area, valve_K，或窗口中的中文标签）"},
         InputProblemRow{"RepeatedColumn", "twice.csv", "Pw,q,Pw\n", ":1:3: 列“Pw”重复"},
         InputProblemRow{"MoreCellsThanHeader", "wide.csv", "tag,Pw\nV-1,1.0\nV-2,1.0,3\n", ":3:3: 这一行的单元格比表头多"},
         InputProblemRow{"NotAnItem", "item.csv", "tag,medium\nV-1,0\nV-2,gas\n",
@@ -253,9 +253,95 @@ INSTANTIATE_TEST_SUITE_P(
         InputProblemRow{"CaseFileValveAreaNoNumber", "valve.svcase",
                         "{\"format\": \"safety-valve-case\", \"version\": 1, \"valve\": {\"area\": \"x\", \"K\": \"1\"}}",
                         ": “valve”中面积“x”应为正数（mm²）"},
+        // The design pressure [MPa gauge]: empty, or a number above 0 and at most 100 (1600 is kPa).
+        InputProblemRow{"DesignPressureWord", "dpword.csv", "tag,design_pressure\nV-1,1.6\nV-2,1.6 MPa\n",
+                        ":3:2: “design_pressure”的值“1.6 MPa”不是数（应为以 MPa 计的表压，例如 1.6）"},
+        InputProblemRow{"DesignPressureZero", "dpzero.csv", "tag,Pw,design_pressure\nV-1,1.0,0\n",
+                        ":2:3: “design_pressure”的值“0”应大于 0 MPa（表压）"},
+        InputProblemRow{"DesignPressureNegative", "dpneg.csv", "design_pressure,tag\n-0.5,V-1\n",
+                        ":2:1: “design_pressure”的值“-0.5”应大于 0 MPa（表压）"},
+        InputProblemRow{"DesignPressureInKilopascals", "dpkpa.csv", "tag,design_pressure\nV-1,1600\n",
+                        ":2:2: “design_pressure”的值“1600”超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）"},
+        InputProblemRow{"DesignPressureByItsCaption", "dpcaption.csv", "位号,设计压力(MPa表)\nV-1,abc\n",
+                        ":2:2: “design_pressure”的值“abc”不是数（应为以 MPa 计的表压，例如 1.6）"},
+        InputProblemRow{"CaseFileDesignPressure", "dp.svcase",
+                        "{\"format\": \"safety-valve-case\", \"version\": 1, \"design_pressure\": \"1e400\"}",
+                        ": “design_pressure”的值“1e400”超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）"},
         InputProblemRow{"BadCaseFile", "bad.svcase", "{\"format\": \"safety-valve-case\", \"version\": 7}",
                         ": 文件格式版本为 7，本程序只能读取版本 1；请使用较新版本的程序打开"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The document number, revision and design pressure come back as input columns, as given. A
+// design pressure is the cross-check's MAWP: the insulated gas case has W_api = 264.2844 kg/h and
+// critical flow, A_api = W_api·(T·Z/M)^0.5/(C·Kd·P1) ∝ 1/P1; with none P1 = (1.21·1.18 + 0.101325)·1000
+// = 1529.125 kPa and A_api = 20.8484 mm², with 1.6 MPa P1 = (1.21·1.6 + 0.101325)·1000 = 2037.325 kPa
+// and A_api = 20.8484 × 1529.125/2037.325 = 15.6479 mm², R = 53.1373 × 0.65/(15.6479 × 0.975) = 2.264.
+// W, Ar, A and d stay as they are.
+TEST_F(BatchFiles, TheDocumentNumberRevisionAndDesignPressureComeBackAndSetTheCrossChecksMawp)
+{
+    const std::string in = Write("in.csv", "tag,doc_no,revision,design_pressure,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k\n"
+                                           "V-1,JS-01,B,1.6,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4\n"
+                                           "V-2,,,,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4\n"
+                                           "V-3,\"JS,03\",A, 1.6 ,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4\n");
+    ASSERT_EQ(Run({in}, Path("out.csv")), cases::kBatchDone) << stderr_;
+    QFile out(QString::fromStdString(Path("out.csv")));
+    ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+    const std::string bytes = out.readAll().toStdString();
+    const std::string results = ",443.2369,62.8319,53.1373,8.2254,,,264.2844,";
+    EXPECT_EQ(bytes,
+              "\xEF\xBB\xBFtag,doc_no,revision,design_pressure,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,W,Ar,A,d,"
+              "error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,"
+              "W_rated_api,valve_check\n"
+              "V-1,JS-01,B,1.6,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "15.6479,D,2.264,ok,,D,method,,,\n"
+              "V-2,,,,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "20.8484,D,1.699,ok,,D,method,,,\n"
+              "V-3,\"JS,03\",A,\" 1.6 \",0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "15.6479,D,2.264,ok,,D,method,,,\n");
+    // The output read as an input gives the same output, byte for byte.
+    ASSERT_EQ(Run({Path("out.csv")}, Path("again.csv")), cases::kBatchDone) << stderr_;
+    QFile again(QString::fromStdString(Path("again.csv")));
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll().toStdString(), bytes);
+}
+
+// A case file brings the three columns only when it gives them, after the note, and with a
+// table that gives them, its row shows what it used (empty when it gives none).
+TEST_F(BatchFiles, ACaseFileGivingADesignPressureAddsTheColumnsItGives)
+{
+    cases::Case c;
+    c.tag = "V-7";
+    c.docNo = "JS-07";
+    c.designPressure = "2.5";
+    cases::WriteCaseFile(QString::fromStdString(Path("v7.svcase")), c);
+    cases::Case plain;
+    plain.tag = "V-6";
+    cases::WriteCaseFile(QString::fromStdString(Path("v6.svcase")), plain);
+    ASSERT_EQ(Run({Path("v6.svcase"), Path("v7.svcase")}), cases::kBatchDone) << stderr_;
+    const Records records = ReadAll(stdout_);
+    ASSERT_EQ(records.size(), 3U);
+    EXPECT_EQ(std::vector<std::string>(records[0].begin(), records[0].begin() + 5),
+              (std::vector<std::string>{"tag", "project", "note", "insulation", "vessel"}));
+    const auto column = [&](const char* key) {
+        return std::find(records[0].begin(), records[0].end(), key) - records[0].begin();
+    };
+    ASSERT_LT(static_cast<std::size_t>(column("design_pressure")), records[0].size());
+    EXPECT_EQ(column("revision"), static_cast<std::ptrdiff_t>(records[0].size())) << "no case gives a revision";
+    EXPECT_EQ(column("design_pressure"), column("doc_no") + 1);
+    EXPECT_EQ(records[1][column("doc_no")] + "|" + records[1][column("design_pressure")], "|");
+    EXPECT_EQ(records[2][column("doc_no")] + "|" + records[2][column("design_pressure")], "JS-07|2.5");
+}
+
+// A water column leaves the chosen valve as it is: its 0 or 1 is no valve model.
+TEST_F(BatchFiles, TheWaterColumnSetsNoValveModel)
+{
+    const std::string in = Write("in.csv", "tag,water,valve_letter\nV-1,1,J\n");
+    const std::string other = Write("other.csv", "tag,valve_model\nV-2,A42Y\n");
+    ASSERT_EQ(Run({in, other}), cases::kBatchDone) << stderr_;
+    const Records records = ReadAll(stdout_);
+    ASSERT_EQ(records.size(), 3U);
+    const auto model = std::find(records[0].begin(), records[0].end(), "valve_model") - records[0].begin();
+    ASSERT_LT(static_cast<std::size_t>(model), records[0].size());
+    EXPECT_EQ(records[1][model], "");
+    EXPECT_EQ(records[2][model], "A42Y");
+}
 
 TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
 {
@@ -272,8 +358,10 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
     const std::vector<std::string> results(records[1].end() - 17, records[1].end());
+    // The template's design pressure 1.6 MPa is the cross-check's MAWP (the test of the design
+    // pressure's columns above works out A_api and R).
     EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "53.1373", "8.2254", "", "", "264.2844",
-                                                 "20.8484", "D", "1.699", "ok", "", "D", "method", "", "", ""}));
+                                                 "15.6479", "D", "2.264", "ok", "", "D", "method", "", "", ""}));
 }
 
 // Water and steam by IAPWS-IF97 in the batch. Steam at Pw = 8.0: Pz = 8.5, Ps = 1.03·8.5 + 0.1 =

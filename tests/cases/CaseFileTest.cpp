@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <string>
 
 #include "cases/CaseFile.h"
@@ -98,6 +99,57 @@ TEST(CaseFile, TheDrainageOptionIsWrittenOnlyWhenSetAndReadBack)
     EXPECT_FALSE(Parse(R"(, "drainage_credit": false)").drainageCredit);
     EXPECT_FALSE(Parse(R"(, "drainage_credit": null)").drainageCredit);
 }
+
+// The document number, the revision and the design pressure follow the note, each only when
+// given, and read back as written; a case without them is written as before (the test above).
+TEST(CaseFile, TheDocumentNumberRevisionAndDesignPressureAreWrittenOnlyWhenGivenAndReadBack)
+{
+    Case c = EveryKey();
+    for (const char* key : cases::kDetailKeys)
+        EXPECT_EQ(cases::CaseToJson(c).indexOf(key), -1) << key;
+    c.docNo = "JS-V101-01 \"计算书\"";
+    c.revision = "B";
+    c.designPressure = " 1.6 ";
+    const QByteArray json = cases::CaseToJson(c);
+    EXPECT_NE(json.indexOf("  \"note\": \"第一行\\n第二行\\t制表符\",\n  \"doc_no\": \"JS-V101-01 \\\"计算书\\\"\",\n"
+                           "  \"revision\": \"B\",\n  \"design_pressure\": \" 1.6 \",\n  \"selections\""),
+              -1)
+        << json.toStdString();
+    EXPECT_EQ(cases::ParseCase(json), c);
+    c.revision.clear();
+    EXPECT_EQ(cases::CaseToJson(c).indexOf("revision"), -1);
+    EXPECT_EQ(cases::ParseCase(cases::CaseToJson(c)), c);
+}
+
+// The design pressure's text: the fields' reading rule (the point as separator here), above 0 MPa
+// and at most 100 MPa; empty is "not given", neither a problem nor a value.
+struct DesignRow {
+    const char* name;
+    const char* text;
+    std::optional<double> value;  // nothing when refused or empty
+    bool refused;
+};
+
+class DesignPressureText : public ::testing::TestWithParam<DesignRow> {};
+
+TEST_P(DesignPressureText, IsANumberAboveZeroAndAtMostOneHundred)
+{
+    const DesignRow& row = GetParam();
+    EXPECT_EQ(cases::DesignPressureProblem(row.text).has_value(), row.refused);
+    EXPECT_EQ(cases::DesignPressureValue(row.text), row.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DesignPressureText,
+    ::testing::Values(DesignRow{"Empty", "", std::nullopt, false}, DesignRow{"Plain", "1.6", 1.6, false},
+                      DesignRow{"Blanks", " 1.6 ", 1.6, false}, DesignRow{"Exponent", "16e-1", 1.6, false},
+                      DesignRow{"LeadingPoint", ".5", 0.5, false}, DesignRow{"Hundred", "100", 100.0, false},
+                      DesignRow{"JustAboveHundred", "100.000001", std::nullopt, true},
+                      DesignRow{"Tiny", "1e-300", 1e-300, false}, DesignRow{"Zero", "0", std::nullopt, true},
+                      DesignRow{"Negative", "-0.1", std::nullopt, true}, DesignRow{"Comma", "1,6", std::nullopt, true},
+                      DesignRow{"Unit", "1.6MPa", std::nullopt, true}, DesignRow{"Tab", "\t1.6", std::nullopt, true},
+                      DesignRow{"BeyondADouble", "1e400", std::nullopt, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CaseFile, KeysLeftOutTakeTheWindowsStartValues)
 {
@@ -246,6 +298,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "选了 API 526 字母就不能再填面积或系数"},
         ProblemRow{"ValveDuplicateKey", kHead + R"(, "valve": {"letter": "J", "letter": "K"}})", Kind::DuplicateKey,
                    "letter"},
+        // The design pressure [MPa gauge]: a number by the fields' reading rule, above 0, at most 100.
+        ProblemRow{"DesignPressureWord", kHead + R"(, "design_pressure": "1.6MPa"})", Kind::InvalidNumber,
+                   "“design_pressure”的值“1.6MPa”不是数（应为以 MPa 计的表压，例如 1.6）"},
+        ProblemRow{"DesignPressureZero", kHead + R"(, "design_pressure": "0"})", Kind::InvalidNumber,
+                   "“design_pressure”的值“0”应大于 0 MPa（表压）"},
+        ProblemRow{"DesignPressureNegative", kHead + R"(, "design_pressure": "-1.6"})", Kind::InvalidNumber,
+                   "“design_pressure”的值“-1.6”应大于 0 MPa（表压）"},
+        ProblemRow{"DesignPressureInKilopascals", kHead + R"(, "design_pressure": "1600"})", Kind::InvalidNumber,
+                   "“design_pressure”的值“1600”超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）"},
+        ProblemRow{"DesignPressureBeyondADouble", kHead + R"(, "design_pressure": "1e400"})", Kind::InvalidNumber,
+                   "“design_pressure”的值“1e400”超出 0–100 MPa"},
+        ProblemRow{"DesignPressureAsANumber", kHead + R"(, "design_pressure": 1.6})", Kind::WrongType,
+                   "“design_pressure”的值应为文本（用引号括起），不能是数字"},
+        ProblemRow{"DocumentNumberAsANumber", kHead + R"(, "doc_no": 12})", Kind::WrongType,
+                   "“doc_no”的值应为文本"},
         ProblemRow{"OverOneMebibyte", kHead + ", \"note\": \"" + QByteArray(1024 * 1024, 'x') + "\"}", Kind::TooLarge,
                    "大于 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });

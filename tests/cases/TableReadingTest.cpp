@@ -106,7 +106,8 @@ TEST_F(BatchFiles, TheTemplateWithCaptionsReadsAsTheTemplateWithKeys)
               "排放温度(℃),保温材料的导热系数(W/m ℃),保温厚度(m),排放条件下汽化热(kJ/kg),压力容器外径(m),"
               "压力容器总长(m),压力容器内最高液位(m),安全阀出口侧压力(MPa绝压),设备最高操作压力(Mpa表),流量系数,"
               "气体分子量,气体在Pm时的压缩系数,进口处介质温度(℃),气体绝热系数,锥形密封面的半锥角,"
-              "安全阀开启高度(mm),入口处液体密度(Kg/m3),drainage_credit");  // the cross-check's option has no caption
+              "安全阀开启高度(mm),入口处液体密度(Kg/m3),文件编号,版次,设计压力(MPa表),"
+              "drainage_credit");  // the cross-check's option has no caption
     ASSERT_EQ(Run({Write("captions.csv", chinese)}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_, expected);
 }

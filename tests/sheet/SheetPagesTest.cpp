@@ -221,6 +221,112 @@ TEST(SheetPages, ALongProjectNameWrapsTheHeadAndCutsNothing)
     EXPECT_EQ(pages.size(), sheet::SheetPageCount(s));
 }
 
+// The document number and the revision stand in the head of every page beside a project name of
+// 60 characters, whole: the head wraps, nothing is cut.
+TEST(SheetPages, TheDocumentNumberAndRevisionAreInTheHeadOfEveryPageBesideALongProjectName)
+{
+    cases::Case c = CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "PSV-10101-A/B");
+    c.project = std::string("中国石化某某分公司一百二十万吨每年乙烯装置改扩建工程裂解区急冷系统安全阀校核项目第二期（ABCDEFGHIJKLMNO）");
+    c.docNo = "SEI-2026-PSV-10101-JS-001";
+    c.revision = "B2";
+    c.designPressure = "1.6";
+    const sheet::Sheet s = SheetOf(c);
+    QTemporaryDir dir;
+    const QStringList pages = WrittenPages(s, dir);
+    ASSERT_GE(pages.size(), 2) << "a head on more than one page";
+    for (int i = 0; i < pages.size(); ++i) {
+        const QString page = Squeezed(pages[i]).remove(u'\n');
+        for (const QString& part : {QStringLiteral("项目：") + QString::fromStdString(c.project), QStringLiteral("位号：PSV-10101-A/B"),
+                                    QStringLiteral("文件编号：SEI-2026-PSV-10101-JS-001"), QStringLiteral("版次：B2"),
+                                    QStringLiteral("计算时间：2026-05-0409:30:00")})
+            EXPECT_TRUE(page.contains(Squeezed(part))) << part.toStdString() << " on page " << i + 1 << ":\n"
+                                                       << pages[i].toStdString();
+    }
+    EXPECT_EQ(pages.size(), sheet::SheetPageCount(s));
+    EXPECT_LE(pages.size(), 3);
+    // On the clipboard, which has no page heads, they are rows of the head.
+    EXPECT_TRUE(s.PlainText().contains(QStringLiteral("\n文件编号\tSEI-2026-PSV-10101-JS-001\n版次\tB2\n")));
+}
+
+// A sheet without them has no such captions anywhere.
+TEST(SheetPages, NoDocumentNumberOrRevisionLeavesTheHeadAsItWas)
+{
+    const sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
+    QTemporaryDir dir;
+    const QString text = WrittenPages(s, dir).join(QString());
+    EXPECT_FALSE(text.contains(QStringLiteral("文件编号"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("版次")));
+    EXPECT_FALSE(s.PlainText().contains(QStringLiteral("文件编号")));
+}
+
+struct PressureCase {
+    const char* name;
+    int medium;
+    const char* pw;
+    const char* designPressure;
+    std::vector<std::string> expected;    // texts the pages hold (compared without blanks)
+    std::vector<std::string> notExpected;
+};
+
+class PressureBasis : public ::testing::TestWithParam<PressureCase> {};
+
+// The pressure basis on paper, worked by hand from Pz of the set-pressure bands (Pw ≤ 1.8:
+// Pz = Pw + 0.18 + 0.1): Pw 1.0 gives Pz 1.28, Pset = 1.18 MPa, Pd = 1.1 × 1.28 + 0.1 = 1.508 MPa,
+// its accumulation (1.508 − 0.1 − 1.18)/1.18 = 19.3 %, steam Ps = 1.03 × 1.28 + 0.1 = 1.4184 MPa and
+// (1.4184 − 0.1 − 1.18)/1.18 = 11.7 %; the API P1 = 1.21 × 1.18 + 0.101325 = 1.529125 MPa with no
+// design pressure, 1.21 × 1.6 + 0.101325 = 2.037325 MPa with 1.6. A design pressure of 1.0 is below
+// Pset (the first note) and 1.21 × 1.0 = 1.21 below Pd − 0.1 = 1.408 (the second); 1.18, typed equal
+// to the printed Pset, gives neither.
+TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
+{
+    const PressureCase& p = GetParam();
+    cases::Case c = CaseOf({0, 0, -1, 0, p.medium}, Merge({kVessel, kGas, {{"Edit9", p.pw}}}), "V-101");
+    c.designPressure = p.designPressure;
+    cases::CaseResult result;
+    const sheet::Sheet s = SheetOf(c, &result);
+    ASSERT_EQ(result.error, "");
+    const sheet::Section* basis = s.Find(QString::fromUtf8(sheet::kPressureHeading));
+    ASSERT_NE(basis, nullptr);
+    EXPECT_EQ(s.sections.at(1).heading.toStdString(), sheet::kPressureHeading) << "right after the results";
+    EXPECT_EQ(basis->rows.size(), 4U) << "a small table";
+    QTemporaryDir dir;
+    const QStringList pages = WrittenPages(s, dir);
+    EXPECT_LE(pages.size(), 2) << "an ordinary sheet stays within two pages";
+    const QString text = Squeezed(pages.join(QString())).remove(u'\n');
+    for (const std::string& expected : p.expected)
+        EXPECT_TRUE(text.contains(Squeezed(QString::fromStdString(expected)))) << expected << " missing in:\n"
+                                                                               << text.toStdString();
+    for (const std::string& unexpected : p.notExpected)
+        EXPECT_FALSE(text.contains(Squeezed(QString::fromStdString(unexpected)))) << unexpected;
+    // The described results do not move.
+    const cases::CaseResult without = cases::HeadlessCalculator().Calculate(CaseOf({0, 0, -1, 0, p.medium},
+                                                                                  Merge({kVessel, kGas, {{"Edit9", p.pw}}}), "V-101"));
+    EXPECT_EQ(result.results, without.results);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PressureBasis,
+    ::testing::Values(
+        PressureCase{"GasWithoutDesignPressure", 0, "1.0", "",
+                     {"压力基准", "整定压力 Pset（铭牌，表压）", "Pset = Pz − 0.1 = 1.28 − 0.1", "1.18 MPa",
+                      "设计压力（MAWP，表压）未给出", "Pd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1", "1.508 MPa", "19.3 %",
+                      "P1 = 1.21·Pset + 0.101325 = 1.21 × 1.18 + 0.101325", "1.529125 MPa", "21 %（相对 Pset）"},
+                     {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"}},
+        PressureCase{"GasWithDesignPressure", 0, "1.0", "1.6",
+                     {"设计压力（MAWP，表压）算例给出1.6 MPa", "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1.6 + 0.101325",
+                      "2.037325 MPa", "21 %（相对 MAWP）", "1.18 MPa", "19.3 %",
+                      "最高允许工作压力 MAWP 取算例给出的设计压力 1.6 MPa（表压）"},
+                     {"未给出", "整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"}},
+        PressureCase{"SetAboveTheDesignPressure", 0, "1.0", "1.0",
+                     {"整定压力高于设计压力：Pset = 1.18 MPa（表压）> 设计压力 1 MPa；整定压力不得高于设计压力（MAWP）",
+                      "本方法的泄放压力高于设计压力的 121 %：Pd − 0.1 = 1.408 MPa（表压）> 1.21 × 设计压力 = 1.21 MPa",
+                      "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1 + 0.101325", "1.311325 MPa"},
+                     {}},
+        PressureCase{"SteamAtTheSetPressure", 1, "1.0", "1.18",
+                     {"Ps = 1.03·Pz + 0.1 = 1.03 × 1.28 + 0.1", "1.4184 MPa", "11.7 %", "1.18 MPa"},
+                     {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"}}),
+    [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
+
 struct InvalidCase {
     const char* name;
     Selection selection;
