@@ -25,6 +25,7 @@
 #include "app/Application.h"
 #include "app/StartUp.h"
 #include "cases/CaseFile.h"
+#include "form/CrossCheckDialog.h"
 #include "sheet/Sheet.h"
 #include "tests/support/BoxCatcher.h"
 #include "tests/support/NamedRows.h"

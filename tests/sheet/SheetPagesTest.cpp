@@ -266,6 +266,7 @@ struct PressureCase {
     const char* designPressure;
     std::vector<std::string> expected;    // texts the pages hold (compared without blanks)
     std::vector<std::string> notExpected;
+    int maxPages;  // two for an ordinary case; the suite's three for one with two more notes
 };
 
 class PressureBasis : public ::testing::TestWithParam<PressureCase> {};
@@ -291,7 +292,7 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     EXPECT_EQ(basis->rows.size(), 4U) << "a small table";
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
-    EXPECT_LE(pages.size(), 2) << "an ordinary sheet stays within two pages";
+    EXPECT_LE(pages.size(), p.maxPages) << "its last page:\n" << pages.last().toStdString();
     const QString text = Squeezed(pages.join(QString())).remove(u'\n');
     for (const std::string& expected : p.expected)
         EXPECT_TRUE(text.contains(Squeezed(QString::fromStdString(expected)))) << expected << " missing in:\n"
@@ -311,20 +312,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {"压力基准", "整定压力 Pset（铭牌，表压）", "Pset = Pz − 0.1 = 1.28 − 0.1", "1.18 MPa",
                       "设计压力（MAWP，表压）未给出", "Pd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1", "1.508 MPa", "19.3 %",
                       "P1 = 1.21·Pset + 0.101325 = 1.21 × 1.18 + 0.101325", "1.529125 MPa", "21 %（相对 Pset）"},
-                     {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"}},
+                     {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
+                     2},
         PressureCase{"GasWithDesignPressure", 0, "1.0", "1.6",
                      {"设计压力（MAWP，表压）算例给出1.6 MPa", "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1.6 + 0.101325",
                       "2.037325 MPa", "21 %（相对 MAWP）", "1.18 MPa", "19.3 %",
                       "最高允许工作压力 MAWP 取算例给出的设计压力 1.6 MPa（表压）"},
-                     {"未给出", "整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"}},
+                     {"未给出", "整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
+                     2},
         PressureCase{"SetAboveTheDesignPressure", 0, "1.0", "1.0",
                      {"整定压力高于设计压力：Pset = 1.18 MPa（表压）> 设计压力 1 MPa；整定压力不得高于设计压力（MAWP）",
                       "本方法的泄放压力高于设计压力的 121 %：Pd − 0.1 = 1.408 MPa（表压）> 1.21 × 设计压力 = 1.21 MPa",
                       "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1 + 0.101325", "1.311325 MPa"},
-                     {}},
+                     {},
+                     3},
         PressureCase{"SteamAtTheSetPressure", 1, "1.0", "1.18",
                      {"Ps = 1.03·Pz + 0.1 = 1.03 × 1.28 + 0.1", "1.4184 MPa", "11.7 %", "1.18 MPa"},
-                     {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"}}),
+                     {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
+                     2}),
     [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
