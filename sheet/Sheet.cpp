@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calc/Derivation.h"
+#include "calc/SelectionIndex.h"
 #include "calc/SheetValues.h"
 
 namespace sheet {
@@ -39,7 +40,7 @@ const InputName kInputs[] = {
     {"Edit7", "容器内最高液位", "h", "m"},
     {"Edit9", "设备最高操作压力", "Pw", "MPa（表压）"},
     {"Edit10", "额定泄放系数", "K", "–"},
-    {"Edit11", "气体分子量", "M", "–"},
+    {"Edit11", "气体分子量", "M", "kg/kmol"},
     {"Edit12", "压缩因子", "Z", "–"},
     {"Edit13", "进口处介质温度", "T", "°C"},
     {"Edit14", "绝热指数", "k", "–"},
@@ -50,6 +51,7 @@ const InputName kInputs[] = {
 };
 
 const char* const kSelectionNames[] = {"保温类型", "压力设备类型", "外壁校正系数", "安全阀开启方式", "介质类型"};
+constexpr int kWallFactorSelection = 2;
 
 struct ResultName {
     const char* name;
@@ -60,8 +62,8 @@ const ResultName kResults[] = {
     {"安全泄放量", "W", "kg/h"}, {"总润湿面积", "Ar", "m²"}, {"喷嘴面积", "A", "mm²"}, {"阀座喉径", "d", "mm"}};
 
 // The head's rows: project, tag, document number, revision and note, each only when set (a note
-// keeps to one line), the time and the basis. Pages show the project, the tag, the document
-// number, the revision and the time in their heads instead.
+// keeps to one line), and the time. Pages show the project, the tag, the document number, the
+// revision and the time in their heads instead.
 std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged)
 {
     std::vector<std::pair<QString, QString>> rows;
@@ -77,7 +79,6 @@ std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged
     }
     if (!paged)
         rows.emplace_back(QStringLiteral("计算时间"), WhenText(sheet.when));
-    rows.emplace_back(QStringLiteral("计算依据"), SheetBasis());
     return rows;
 }
 
@@ -127,13 +128,6 @@ QString TitleOf(const Sheet& sheet)
 }
 
 QString ProgramLine() { return QStringLiteral("%1 %2").arg(QString::fromUtf8(kProgramName), QStringLiteral(SVC_VERSION)); }
-
-QString SheetBasis()
-{
-    return QStringLiteral("本程序的外部火灾工况计算方法（《用户指南》第 6 节）；与常用做法不同（第 6.5 节）：0.1 MPa 加两次（A 偏小），"
-                          "水蒸气面积除以绝热指数 k 而非 K（A 约为 K/k 倍），完好保温的 F 约为 API 521 的 1/3.6，"
-                          "亚临界气体公式在临界压力比处有跳跃，Ps > 22 MPa 时水蒸气面积为 0");
-}
 
 Section& Sheet::AddSection(const QString& heading, const QStringList& header)
 {
@@ -248,8 +242,11 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     sel.widths = {35, 65};
     for (int i = 0; i < cases::kSelectionCount; ++i) {
         const int index = resolved.Selection(i);
+        // An insulated vessel has no use for the wall factor: not "unmade" but not applicable.
+        const bool unused = i == kWallFactorSelection && resolved.Selection(0) == calc::selection::kInsulated;
         sel.rows.push_back({QString::fromUtf8(kSelectionNames[i]),
-                            index >= 0 ? QString::fromUtf8(cases::kSelections[i].items[index]) : QStringLiteral("未选择")});
+                            index >= 0 ? QString::fromUtf8(cases::kSelections[i].items[index])
+                                       : (unused ? QStringLiteral("不适用") : QStringLiteral("未选择"))});
     }
 
     Section& in = sheet.AddSection(QString::fromUtf8(kInputsHeading), {QStringLiteral("输入项"), QStringLiteral("输入值"),
@@ -276,7 +273,15 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     for (const calc::DerivationLine& line : calc::Derivation(snapshot))
         derivation.rows.push_back({Utf8(line.quantity), Utf8(line.formula), Utf8(line.value)});
     derivation.notes << QStringLiteral("代入值为上方的输入原文或结果；π = 3.141592654，x^0.5 为开平方，sin 按弧度；"
-                                       "结果取七位有效数字，以便逐行复核。");
+                                       "结果至少取七位有效数字，以便逐行复核。");
+
+    Section& basis = sheet.AddSection(QString::fromUtf8(kBasisHeading),
+                                      {QStringLiteral("项目"), QStringLiteral("依据"), QStringLiteral("本例与依据的差异")});
+    basis.widths = {15, 44, 41};
+    for (const calc::BasisRow& row : calc::CaseBasis(snapshot))
+        basis.rows.push_back({Utf8(row.item), Utf8(row.source), Utf8(row.departure)});
+    basis.notes << QStringLiteral("GB/T 150.1-2011《压力容器 第1部分：通用要求》，HG/T 20570《安全阀的设置和选用》；"
+                                  "对照计算：API 521（第 7 版，2020）、API 520 Part I（第 10 版，2020）、API 526（第 7 版，2017）。");
 
     for (const std::string& note : calc::CaseNotes(snapshot))
         sheet.notes << Utf8(note);

@@ -64,11 +64,13 @@ struct Sheet {
     QMimeData* MimeData() const;
 };
 
-// Headings of the sections every sheet has, in this order.
+// Headings of the sections every sheet has, in this order (the basis follows the derivation).
 inline constexpr const char* kResultsHeading = "计算结果";
 inline constexpr const char* kSelectionsHeading = "类型选择";
 inline constexpr const char* kInputsHeading = "输入数据";
 inline constexpr const char* kDerivationHeading = "计算过程";
+// The standard behind each formula of the case, and the departures that apply to it.
+inline constexpr const char* kBasisHeading = "计算依据";
 // The last two: the notes (only when a case has any) and the signatures.
 inline constexpr const char* kNotesHeading = "注意";
 inline constexpr const char* kSignaturesHeading = "签署";
@@ -126,8 +128,5 @@ inline constexpr const char* kPressureHeading = "压力基准";
 inline constexpr const char* kSetAboveDesignNote = "整定压力高于设计压力";
 inline constexpr const char* kReliefAboveFireLimitNote = "本方法的泄放压力高于设计压力的 121 %";
 void SetPressureBasis(Sheet& sheet, const std::string& designPressure);
-
-// The one line naming the method and its departures from common practice.
-QString SheetBasis();
 
 }  // namespace sheet

@@ -358,10 +358,12 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
     const std::vector<std::string> results(records[1].end() - 17, records[1].end());
-    // The template's design pressure 1.6 MPa is the cross-check's MAWP (the test of the design
-    // pressure's columns above works out A_api and R).
-    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "53.1373", "8.2254", "", "", "264.2844",
-                                                 "15.6479", "D", "2.264", "ok", "", "D", "method", "", "", ""}));
+    // T = t = 100 °C: s = (373.15/29)^0.5, A = 59.9510 as in the guide's first worked example. The
+    // template's design pressure 1.6 MPa is the cross-check's MAWP: A_api = 23.5217 (at P1 =
+    // 1529.125 kPa from Pset) × 1529.125/2037.325 = 17.6544 mm², R = 59.9510 × 0.65/(17.6544 × 0.975)
+    // = 2.264 (the test of the design pressure's columns above works the same out at T = 20 °C).
+    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "59.9510", "8.7368", "", "", "264.2844",
+                                                 "17.6544", "D", "2.264", "ok", "", "D", "method", "", "", ""}));
 }
 
 // Water and steam by IAPWS-IF97 in the batch. Steam at Pw = 8.0: Pz = 8.5, Ps = 1.03·8.5 + 0.1 =
