@@ -119,9 +119,9 @@ void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const 
 // letter or area) and its verdict ("建议 J；A42Y 不合格"); empty when there is nothing to say.
 QString ValveCoverText(const calc::ValveSelectionResult& r, const cases::ValveTexts& valve);
 
-// The pressure basis: a small table after the results (the nameplate set pressure Pset = Pz − 0.1
-// MPa gauge, the design pressure or "未给出", the relieving pressure of this method and of the
-// API cross-check, each with the accumulation it assumes) and, in 注意, a note when Pset is above
+// The pressure basis: a one-row table after the basis and before the cross-check (the nameplate
+// set pressure Pset = Pz − 0.1 MPa gauge, the design pressure or "未给出", the relieving pressure
+// of this method and of the API cross-check, each with the accumulation it assumes) and, in 注意, a note when Pset is above
 // the design pressure or this method's relieving pressure above 121 % of it. Replaces what an
 // earlier call put there (the window calls it again when the design pressure changes).
 inline constexpr const char* kPressureHeading = "压力基准";

@@ -32,18 +32,18 @@ void SetPressureBasis(Sheet& sheet, const std::string& designPressure)
     const QString heading = QString::fromUtf8(kPressureHeading);
     auto found = std::find_if(sheet.sections.begin(), sheet.sections.end(),
                               [&](const Section& s) { return s.heading == heading; });
-    if (found == sheet.sections.end()) {
-        // After the results: the set pressure is what goes onto the valve's datasheet.
-        const auto results = std::find_if(sheet.sections.begin(), sheet.sections.end(), [](const Section& s) {
-            return s.heading == QString::fromUtf8(kResultsHeading);
-        });
-        found = sheet.sections.insert(results == sheet.sections.end() ? results : results + 1, Section{});
-    }
+    if (found == sheet.sections.end())  // after the basis, before the cross-check that uses its P1
+        found = sheet.sections.insert(sheet.sections.end(), Section{});
     Section& s = *found;
     s = Section{};
     s.heading = heading;
-    s.header = {QStringLiteral("项目"), QStringLiteral("公式及代入"), QStringLiteral("结果"), QStringLiteral("超压")};
-    s.widths = {25, 45, 14, 16};
+    const calc::MethodPressures& p = sheet.pressures;
+    const std::optional<double> design = cases::DesignPressureValue(designPressure);
+    const std::optional<double> pset =
+        p.pz ? std::optional<double>(*p.pz - kAtmosphereAllowance) : std::nullopt;
+    const QString symbol = p.steam ? QStringLiteral("Ps") : QStringLiteral("Pd");
+    const QString factor = p.steam ? QStringLiteral("1.03") : QStringLiteral("1.1");  // Ps or Pd over Pz
+    const QString basis = design ? QStringLiteral("MAWP") : QStringLiteral("Pset");
     sheet.notes.erase(std::remove_if(sheet.notes.begin(), sheet.notes.end(),
                                      [](const QString& n) {
                                          return n.startsWith(QString::fromUtf8(kSetAboveDesignNote)) ||
@@ -51,38 +51,24 @@ void SetPressureBasis(Sheet& sheet, const std::string& designPressure)
                                      }),
                       sheet.notes.end());
 
-    const calc::MethodPressures& p = sheet.pressures;
-    const std::optional<double> design = cases::DesignPressureValue(designPressure);
-    const std::optional<double> pset =
-        p.pz ? std::optional<double>(*p.pz - kAtmosphereAllowance) : std::nullopt;
-
-    s.rows.push_back({QStringLiteral("整定压力 Pset（铭牌，表压）"),
-                      p.pz ? QStringLiteral("Pset = Pz − 0.1 = %1 − 0.1").arg(N(*p.pz)) : QStringLiteral("Pset = Pz − 0.1"),
-                      pset ? Mpa(*pset) : kUnknown, QString()});
-    s.rows.push_back({QStringLiteral("设计压力（MAWP，表压）"), design ? QStringLiteral("算例给出") : QString(),
-                      design ? Mpa(*design) : QStringLiteral("未给出"), QString()});
-
-    const QString symbol = p.steam ? QStringLiteral("Ps") : QStringLiteral("Pd");
-    const QString factor = p.steam ? QStringLiteral("1.03") : QStringLiteral("1.1");  // Ps or Pd over Pz
+    // One row: what the valve is set at, what the vessel allows, and where each method sizes it.
+    s.header = {QStringLiteral("整定压力 Pset（铭牌，表压）"), QStringLiteral("设计压力（MAWP，表压）"),
+                QStringLiteral("本方法泄放压力 %1（绝压）").arg(symbol), QStringLiteral("API 对照泄放压力 P1（绝压）")};
+    s.widths = {22, 22, 28, 28};
     QString accumulation = kUnknown;
     if (p.relief && pset && *pset > 0)
         accumulation = Percent((*p.relief - kAtmosphereAllowance - *pset) / *pset);
-    s.rows.push_back({QStringLiteral("本方法泄放压力 %1（绝压）").arg(symbol),
-                      QStringLiteral("%1 = %2·Pz + 0.1").arg(symbol, factor) +
-                          (p.pz ? QStringLiteral(" = %1 × %2 + 0.1").arg(factor, N(*p.pz)) : QString()),
-                      p.relief ? Mpa(*p.relief) : kUnknown, accumulation});
-
     calc::CrossCheckInput in;
     in.pz = p.pz.value_or(0.0);
     in.mawp = design.value_or(0.0);
-    const QString basis = design ? QStringLiteral("MAWP") : QStringLiteral("Pset");
-    s.rows.push_back({QStringLiteral("API 对照泄放压力 P1（绝压）"),
-                      QStringLiteral("P1 = 1.21·%1 + 0.101325").arg(basis) +
-                          (p.pz ? QStringLiteral(" = 1.21 × %1 + 0.101325").arg(N(calc::FireMawp(in))) : QString()),
-                      p.pz ? Mpa(calc::FireRelievingPressure(in)) : kUnknown,
-                      QStringLiteral("21 %（相对 %1）").arg(basis)});
-    s.notes << QStringLiteral("超压：本方法 (%1 − 0.1 − Pset)/Pset，整定压力越低越大；API 火灾工况 21 %，相对 MAWP%2。")
-                   .arg(symbol, design ? QString() : QStringLiteral("（未给出设计压力时取 Pset）"));
+    s.rows.push_back({pset ? Mpa(*pset) : kUnknown, design ? Mpa(*design) : QStringLiteral("未给出"),
+                      p.relief ? Mpa(*p.relief) + QStringLiteral("，超压 ") + accumulation : kUnknown,
+                      p.pz ? Mpa(calc::FireRelievingPressure(in)) + QStringLiteral("，超压 21 %") : kUnknown});
+    if (p.pz)
+        s.notes << QStringLiteral("Pset = Pz − 0.1 = %1 − 0.1；%2 = %3·Pz + 0.1 = %3 × %1 + 0.1，超压 (%2 − 0.1 − Pset)/Pset；"
+                                  "P1 = 1.21·%4 + 0.101325 = 1.21 × %5 + 0.101325，超压相对 %4%6。")
+                       .arg(N(*p.pz), symbol, factor, basis, N(calc::FireMawp(in)),
+                            design ? QString() : QStringLiteral("（未给出设计压力时取 Pset）"));
 
     if (!design || !pset)
         return;

@@ -52,7 +52,7 @@ TEST(PlantSheets, EachSheetKeepsItsRowsDocumentNumberRevisionAndDesignPressure)
         (text.contains(QStringLiteral("位号：V-1")) ? first : text.contains(QStringLiteral("位号：V-2")) ? second : first) +=
             text.contains(QStringLiteral("位号：V-")) ? text : QString();
     }
-    for (const char* part : {"文件编号：JS-01", "版次：C", "算例给出1.6MPa", "P1=1.21·MAWP+0.101325=1.21×1.6+0.101325",
+    for (const char* part : {"文件编号：JS-01", "版次：C", "超压相对MAWP", "P1=1.21·MAWP+0.101325=1.21×1.6+0.101325",
                              "2.037325MPa"})
         EXPECT_TRUE(first.contains(QString::fromUtf8(part))) << part << " missing in:\n" << first.toStdString();
     ASSERT_FALSE(second.isEmpty());

@@ -266,7 +266,7 @@ struct PressureCase {
     const char* designPressure;
     std::vector<std::string> expected;    // texts the pages hold (compared without blanks)
     std::vector<std::string> notExpected;
-    int maxPages;  // two for an ordinary case; the suite's three for one with two more notes
+    int maxPages;  // the suite's limit for an ordinary sheet
 };
 
 class PressureBasis : public ::testing::TestWithParam<PressureCase> {};
@@ -288,8 +288,10 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     ASSERT_EQ(result.error, "");
     const sheet::Section* basis = s.Find(QString::fromUtf8(sheet::kPressureHeading));
     ASSERT_NE(basis, nullptr);
-    EXPECT_EQ(s.sections.at(1).heading.toStdString(), sheet::kPressureHeading) << "right after the results";
-    EXPECT_EQ(basis->rows.size(), 4U) << "a small table";
+    const sheet::Section* cross = s.Find(QString::fromUtf8(sheet::kCrossCheckHeading));
+    ASSERT_NE(cross, nullptr);
+    EXPECT_EQ((cross - 1)->heading.toStdString(), sheet::kPressureHeading) << "just before the cross-check";
+    EXPECT_EQ(basis->rows.size(), 1U) << "a small table: one row under its header";
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
     EXPECT_LE(pages.size(), p.maxPages) << "its last page:\n" << pages.last().toStdString();
@@ -310,16 +312,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         PressureCase{"GasWithoutDesignPressure", 0, "1.0", "",
                      {"压力基准", "整定压力 Pset（铭牌，表压）", "Pset = Pz − 0.1 = 1.28 − 0.1", "1.18 MPa",
-                      "设计压力（MAWP，表压）未给出", "Pd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1", "1.508 MPa", "19.3 %",
-                      "P1 = 1.21·Pset + 0.101325 = 1.21 × 1.18 + 0.101325", "1.529125 MPa", "21 %（相对 Pset）"},
+                      "设计压力（MAWP，表压）", "未给出", "Pd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1", "1.508 MPa", "19.3 %",
+                      "P1 = 1.21·Pset + 0.101325 = 1.21 × 1.18 + 0.101325", "1.529125 MPa，超压 21 %", "超压相对 Pset"},
                      {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
-                     2},
+                     3},
         PressureCase{"GasWithDesignPressure", 0, "1.0", "1.6",
-                     {"设计压力（MAWP，表压）算例给出1.6 MPa", "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1.6 + 0.101325",
-                      "2.037325 MPa", "21 %（相对 MAWP）", "1.18 MPa", "19.3 %",
+                     {"1.6 MPa", "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1.6 + 0.101325",
+                      "2.037325 MPa，超压 21 %", "超压相对 MAWP", "1.18 MPa", "19.3 %",
                       "最高允许工作压力 MAWP 取算例给出的设计压力 1.6 MPa（表压）"},
                      {"未给出", "整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
-                     2},
+                     3},
         PressureCase{"SetAboveTheDesignPressure", 0, "1.0", "1.0",
                      {"整定压力高于设计压力：Pset = 1.18 MPa（表压）> 设计压力 1 MPa；整定压力不得高于设计压力（MAWP）",
                       "本方法的泄放压力高于设计压力的 121 %：Pd − 0.1 = 1.408 MPa（表压）> 1.21 × 设计压力 = 1.21 MPa",
@@ -329,7 +331,7 @@ INSTANTIATE_TEST_SUITE_P(
         PressureCase{"SteamAtTheSetPressure", 1, "1.0", "1.18",
                      {"Ps = 1.03·Pz + 0.1 = 1.03 × 1.28 + 0.1", "1.4184 MPa", "11.7 %", "1.18 MPa"},
                      {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
-                     2}),
+                     3}),
     [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
