@@ -65,12 +65,14 @@ inline QStringList PdfFonts(const QString& pdf)
     return names;
 }
 
-// The family this run of the tests is to draw with: the package's own by default, another when
-// the run hides it (the second run of the sheet tests sets SVC_EXPECTED_FAMILY).
+// The family this run of the tests is to draw with: the package's own by default, Droid Sans
+// Fallback when the run hides WenQuanYi (the second run of the sheet tests sets FONTCONFIG_FILE to
+// tests/support/fonts-without-wqy.conf).
 inline QString ExpectedFamily()
 {
-    const QString expected = qEnvironmentVariable("SVC_EXPECTED_FAMILY");
-    return expected.isEmpty() ? QStringLiteral("WenQuanYi Micro Hei") : expected;
+    return qEnvironmentVariable("FONTCONFIG_FILE").endsWith(QStringLiteral("/fonts-without-wqy.conf"))
+               ? QStringLiteral("Droid Sans Fallback")
+               : QStringLiteral("WenQuanYi Micro Hei");
 }
 
 // A family's name as PDF font names write it: without blanks.
