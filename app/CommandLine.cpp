@@ -238,7 +238,7 @@ int RunHeadless(const Command& command)
         options.progress = isatty(STDERR_FILENO) != 0;
         std::optional<sheet::PlantSheets> sheets;
         if (!command.sheets.empty())
-            options.rowSink = &sheets.emplace(command.sheets);
+            options.rowSink = &sheets.emplace(command.sheets, options.progress, stderr);
         return cases::RunBatch(options, stdout, stderr);
     }
     case Command::Kind::Misuse:
