@@ -327,8 +327,14 @@ void PlantSheets::Finish()
             for (const LaidOut& laid : laidOut) {
                 if (!ReadSpoolRecord(spool_, cells))
                     throw std::runtime_error("spooled record missing");
-                CoverRow cover = FromRecord(cells).cover;
+                const SpooledRow row = FromRecord(cells);
+                CoverRow cover = row.cover;
                 cover.status = QString::fromUtf8(kCoverStatuses[static_cast<std::size_t>(laid.status)]);
+                // An invalid sheet's banner leads its line (worked out again: such rows are few).
+                if (cover.hasSheet && laid.status == CoverStatus::Invalid)
+                    cover.message = QString::fromUtf8(kInvalidBanner) + QStringLiteral("：")
+                                    + SheetOfCase(row.c, row.results, when_).invalid.join(QStringLiteral("；"))
+                                    + (cover.message.isEmpty() ? QString() : QStringLiteral("；") + cover.message);
                 if (cover.hasSheet)
                     cover.page = QString::number(page);
                 page += laid.pages;

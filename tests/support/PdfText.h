@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace testing_support {
 
@@ -77,3 +80,56 @@ inline QString ExpectedFamily()
 inline QString PdfFontName(QString family) { return family.remove(u' '); }
 
 }  // namespace testing_support
+
+namespace testing_support {
+
+// A word of a PDF's text layer where pdftotext -bbox finds it, in points from the page's top left.
+struct PdfWord {
+    QRectF box;
+    QString text;
+};
+struct PdfWordPage {
+    QSizeF size;
+    std::vector<PdfWord> words;
+};
+
+inline QString Unescaped(QString text)
+{
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+inline std::vector<PdfWordPage> PdfWords(const QString& pdf)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QProcess extract;
+    extract.start(pdftotext, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                              QStringLiteral("-")});
+    EXPECT_TRUE(extract.waitForFinished(60000));
+    EXPECT_EQ(extract.exitCode(), 0) << extract.readAllStandardError().toStdString();
+    const QString html = QString::fromUtf8(extract.readAllStandardOutput());
+    static const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    std::vector<PdfWordPage> pages;
+    for (const QString& part : html.split(QStringLiteral("</page>"))) {
+        const QRegularExpressionMatch p = page.match(part);
+        if (!p.hasMatch())
+            continue;
+        PdfWordPage& current = pages.emplace_back();
+        current.size = QSizeF(p.captured(1).toDouble(), p.captured(2).toDouble());
+        for (auto it = word.globalMatch(part, p.capturedEnd()); it.hasNext();) {
+            const QRegularExpressionMatch w = it.next();
+            const QPointF topLeft(w.captured(1).toDouble(), w.captured(2).toDouble());
+            const QPointF bottomRight(w.captured(3).toDouble(), w.captured(4).toDouble());
+            current.words.push_back({QRectF(topLeft, bottomRight), Unescaped(w.captured(5))});
+        }
+    }
+    return pages;
+}
+
+}  // namespace testing_support
+
