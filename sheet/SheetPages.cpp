@@ -85,7 +85,9 @@ void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
                 } else {
                     next = layout->blockBoundingRect(it.currentBlock());
                 }
-                if (pageOf(next) > pageOf(layout->blockBoundingRect(heading))) {
+                // (A heading that starts a page already stays apart only from a part taller than a page.)
+                if (pageOf(next) > pageOf(layout->blockBoundingRect(heading))
+                    && heading.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore) {
                     BreakBefore(doc, heading);
                     moved = true;
                 }
@@ -178,20 +180,25 @@ void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
     const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
     if (blocks.empty() || frames.isEmpty())
         return;
+    // Measured without the breaks set inside it (a note moved to the next page would make the
+    // part look taller than it is).
+    bool cleared = false;
+    for (QTextBlock b = blocks.front().next(); b.isValid(); b = b.next())
+        if (b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto) {
+            QTextBlockFormat format = b.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            QTextCursor(b).setBlockFormat(format);
+            cleared = true;
+        }
+    if (cleared)
+        doc.markContentsDirty(0, doc.characterCount());
     const qreal bottom = layout->frameBoundingRect(frames.last()).bottom();
     for (const QTextBlock& start : blocks) {
         const qreal top = layout->blockBoundingRect(start).top();
         if (bottom - top >= pageHeight)
             continue;  // too tall for a page from here: leave this one behind
-        if (pageOf(top) == pageOf(bottom - 2))
-            return;  // already on one page
-        for (QTextBlock b = start.next(); b.isValid(); b = b.next())
-            if (b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto) {
-                QTextBlockFormat format = b.blockFormat();
-                format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-                QTextCursor(b).setBlockFormat(format);
-            }
-        BreakBefore(doc, start);
+        if (pageOf(top) != pageOf(bottom - 2))
+            BreakBefore(doc, start);
         return;
     }
 }
@@ -210,6 +217,9 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     KeepParagraphsWhole(*doc, body);
     KeepHeadingsWithContent(*doc, body);
     KeepNotesWithSignatures(*doc, body);
+    // Again for what the last step left (notes taller than a page); nothing moves otherwise.
+    KeepParagraphsWhole(*doc, body);
+    KeepHeadingsWithContent(*doc, body);
     return doc;
 }
 
