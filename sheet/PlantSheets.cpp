@@ -137,9 +137,10 @@ struct LaidOut {
     CoverStatus status = CoverStatus::Invalid;
 };
 
-CoverStatus StatusOf(bool hasSheet, bool invalid, const std::string& verdict)
+// The status of a row with a sheet (a row that stopped is invalid).
+CoverStatus StatusOf(bool invalid, const std::string& verdict)
 {
-    if (!hasSheet || invalid)
+    if (invalid)
         return CoverStatus::Invalid;
     if (verdict == calc::CrossVerdictKey(calc::CrossVerdict::Shortfall))
         return CoverStatus::Shortfall;
@@ -312,7 +313,7 @@ void PlantSheets::Finish()
                 if (row.cover.hasSheet) {
                     const Sheet sheet = SheetOfCase(row.c, row.results, when_);
                     laid.pages = painter.SheetPages(sheet);
-                    laid.status = StatusOf(true, !sheet.invalid.isEmpty(), row.verdict);
+                    laid.status = StatusOf(!sheet.invalid.isEmpty(), row.verdict);
                     progress.Step();
                 }
                 ++summary.statuses[static_cast<std::size_t>(laid.status)];

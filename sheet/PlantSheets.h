@@ -3,8 +3,9 @@
 // begins on, the error or warning) and a signature block for the set, then one sheet per row that
 // completed, in input order. Rows are spooled to a temporary file as the batch streams them (the
 // values as they were parsed, each text with its length, never read as a table again), so memory
-// stays bounded however many rows there are. The PDF goes through the same output as the result
-// table: beside its target until whole, written into a FIFO or device, "-" for standard output.
+// holds one sheet at a time and, for the page index, 8 bytes a row. The PDF goes through the same
+// output as the result table: beside its target until whole, written into a FIFO or device, "-"
+// for standard output.
 #pragma once
 
 #include <QDateTime>
