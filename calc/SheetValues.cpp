@@ -1,7 +1,9 @@
 // The snapshot a calculation sheet is worked out from, its quiet reading, and the traps of a case.
 #include "calc/SheetValues.h"
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <utility>
 
@@ -57,6 +59,40 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 
 std::string Pressure(double v) { return rt::FormatFloat("0.0000", v) + " MPa（绝压）"; }
 
+// A number as typed, parsed by the calculation's own reader; nothing when it is not one. The
+// steam area does not read K, so the snapshot is not asked.
+std::optional<double> TypedNumber(const FormSnapshot& snapshot, const char* edit)
+{
+    const auto it = snapshot.texts.find(edit);
+    if (it == snapshot.texts.end() || it->second.empty())
+        return std::nullopt;
+    return TryValue([&] { return rt::ToDouble(rt::StrToFloat(it->second)).value(); });
+}
+
+// "（本例 K = 0.65、k = 1.3，K/k = 0.50）", or nothing when K or k is not a positive number.
+std::string SteamRatio(FormSnapshot& snapshot)
+{
+    const std::optional<double> kRated = TypedNumber(snapshot, "Edit10");
+    const std::optional<double> k = TypedNumber(snapshot, "Edit14");
+    if (!kRated || !k || !(*kRated > 0) || !(*k > 0) || !std::isfinite(*kRated / *k))
+        return {};
+    return "（本例 K = " + snapshot.texts["Edit10"] + "、k = " + snapshot.texts["Edit14"] + "，K/k = " +
+           rt::FormatFloat("0.00", *kRated / *k) + "）";
+}
+
+// How much larger or smaller an area is than the one it is compared with: "偏小 6.8 %".
+std::string Against(double ratio)
+{
+    if (!std::isfinite(ratio) || ratio <= 0)
+        return "无法比较";
+    if (ratio < 1)
+        return "偏小 " + rt::FormatFloat("0.0", (1 - ratio) * 100) + " %";
+    return "偏大 " + rt::FormatFloat("0.0", (ratio - 1) * 100) + " %";
+}
+
+constexpr double kAtmosphere = 0.101325;  // MPa
+const std::string kAppendixB = "GB/T 150.1-2011 附录B";
+
 }  // namespace
 
 std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
@@ -90,8 +126,8 @@ std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
         const std::optional<double> ps = TryValue([&] { return a.SteamReliefPressure(a); });
         if (ps && *ps > kSteamLimit)
             notes.emplace_back("蒸汽排放压力 Ps = " + Pressure(*ps) + " 高于 22 MPa：水蒸气公式不适用，A、d 的 0.0000 不是计算结果。");
-        notes.emplace_back("水蒸气的喷嘴面积除以绝热指数 k 而非额定泄放系数 K：A 约为常用做法的 K/k 倍"
-                           "（K = 0.65、k = 1.4 时约 0.46），偏小。");
+        notes.emplace_back("水蒸气的喷嘴面积除以绝热指数 k 而非额定泄放系数 K：A 为按 K 计算的 K/k 倍" +
+                           SteamRatio(snapshot) + "，偏小；选阀时按 A·k 核对额定泄放能力。");
     }
     if (medium == kGas || medium == kLiquid) {
         if (snapshot.texts["Edit8"].empty()) {
@@ -112,6 +148,120 @@ std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
                                "°。若本意是角度，结果错误（45° 应输入 0.7854）。");
     }
     return notes;
+}
+
+std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
+{
+    const QuietReading reading(snapshot);
+    Aear0 a;
+    std::vector<BasisRow> rows;
+    const int insulation = snapshot.ItemIndex("ComboBoxEx1");
+    const int vessel = snapshot.ItemIndex("ComboBoxEx2");
+    const int wall = snapshot.ItemIndex("ComboBoxEx3");
+    const int medium = snapshot.ItemIndex("ComboBoxEx5");
+
+    // The relief rate, and what the wall factor or the insulation assume.
+    if (insulation == kInsulated) {
+        rows.push_back({"安全泄放量 W（有保温）",
+                        kAppendixB + "：W = 2.61·(650 − t)·λ·Ar^0.82/(δ·q)，λ 以 kJ/(m·h·°C) 计（9.4 = 2.61 × 3.6）",
+                        "假定保温层在火灾中完好（不烧损、不脱落、不被水冲掉），否则应按无保温计算"});
+    } else if (insulation == kBare) {
+        static const char* const kWall[] = {
+            "",
+            "覆土 F = 0.3，API 521 取 0.03：W 为其 10 倍，偏于保守",
+            "水喷淋 F = 0.6，API 521 不折减（F = 1.0）：W 为其 60 %，偏小",
+            "完好保温的 F 系数对应 λ 以 kJ/(m·h·°C) 计，按 W/(m·°C) 输入时 F 只有 API 521 的 1/3.58，W 偏小；"
+            "并假定保温层在火灾中完好"};
+        rows.push_back({"安全泄放量 W（无保温）",
+                        kAppendixB + "：W = 2.55×10⁵·F·Ar^0.82/q（即 API 521 的 70 900·F·Ar^0.82 W 除以 q）",
+                        wall >= 0 && wall <= kIntactInsulation ? kWall[wall] : ""});
+    }
+
+    // The wetted area.
+    if (vessel == kHemispherical || vessel == kElliptical) {
+        rows.push_back({"润湿面积 Ar（卧式）",
+                        kAppendixB + "：" + (vessel == kHemispherical ? "半球封头 Ar = π·Do·L" : "椭圆封头 Ar = π·Do·(L + 0.3·Do)"),
+                        "按整个外表面计，不按液位折算，偏于保守"});
+    } else if (vessel == kVertical) {
+        std::string departure = "不计底封头（API 521 计入，2:1 椭圆封头约 1.084·Do²）";
+        const std::optional<double> d = TryValue([&] { return a.OuterDiameter(); });
+        const std::optional<double> h = TryValue([&] { return a.MaxLiquidLevel(); });
+        if (d && h && *d > 0 && *h > 0) {
+            const double side = std::numbers::pi * *d * *h;
+            departure += "：本例 Ar 为其 " + rt::FormatFloat("0.0", side / (side + 1.084 * *d * *d) * 100) + " %，W 偏小";
+        }
+        rows.push_back({"润湿面积 Ar（立式）", kAppendixB + "：Ar = π·Do·h，h 为最高液位", departure});
+    }
+
+    // The set and relieving pressures: the program adds 0.1 MPa in both.
+    const std::optional<double> pz = TryValue([&] { return a.SetPressure(a); });
+    if (medium != kNone) {
+        std::string departure;
+        if (pz)
+            departure = "Pz 已含 0.1 MPa（绝压）；铭牌 Pset = Pz − 0.1 = " + rt::FormatFloat("0.0000", *pz - 0.1) + " MPa（表压）";
+        rows.push_back({"整定压力 Pz",
+                        "HG/T 20570 按 Pw（表压）分档：≤ 1.8 加 0.18，≤ 4.0 乘 1.1，< 8.0 加 0.4，其余乘 1.05",
+                        departure});
+    }
+    if (medium == kGas || medium == kLiquid) {
+        std::string departure = "0.1 MPa 加了两次";
+        const std::optional<double> pd = TryValue([&] { return a.DischargePressure(a); });
+        const std::optional<double> po = TryValue([&] { return a.OutletPressure(); });
+        if (pz && pd && po) {
+            const double set = *pz - 0.1;  // gauge
+            const double tenPercent = 1.1 * set + 0.1;
+            const double fire = 1.21 * set + kAtmosphere;
+            // A is inversely proportional to Pd for a gas, to (Pd − Po)^0.5 for a liquid.
+            const auto area = [&](double p) { return medium == kGas ? 1 / p : 1 / std::sqrt(p - *po); };
+            departure += "：比 10 % 超压的 1.1·Pset + 0.1 = " + rt::FormatFloat("0.0000", tenPercent) + " A " +
+                         Against(area(*pd) / area(tenPercent)) + "，比火灾 21 % 超压的 1.21·Pset + 0.101325 = " +
+                         rt::FormatFloat("0.0000", fire) + " A " + Against(area(*pd) / area(fire));
+        }
+        rows.push_back({"排放压力 Pd", kAppendixB + "：Pd（绝压）= 1.1 × 整定压力（表压）+ 0.1", departure});
+    }
+    if (medium == kSteam) {
+        std::string departure = "0.1 MPa 加了两次";
+        const std::optional<double> ps = TryValue([&] { return a.SteamReliefPressure(a); });
+        if (pz && ps) {
+            const double common = 1.03 * (*pz - 0.1) + 0.1;
+            departure += "：比 1.03·Pset + 0.1 = " + rt::FormatFloat("0.0000", common) + " A " + Against(common / *ps);
+        }
+        rows.push_back({"蒸汽排放压力 Ps", "本程序取 Ps = 1.03·Pz + 0.1（3 % 超压）", departure});
+    }
+
+    // The nozzle area by medium.
+    if (medium == kGas) {
+        const std::optional<double> r = TryValue([&] { return a.BackPressureRatio(a); });
+        const std::optional<double> rc = TryValue([&] { return a.CriticalPressureRatio(a); });
+        const std::optional<double> c = TryValue([&] { return a.CriticalCoefficient(a); });
+        if (r && rc && *r > *rc) {
+            std::string departure = "Ksub 没有除以 C/520 归一化";
+            if (c && *c > 0)
+                departure += "：A 为其 520/C = " + rt::FormatFloat("0.000", 520 / *c) + " 倍，偏于保守；r 刚超过 rc 时 A 突增";
+            rows.push_back({"喷嘴面积 A（气体，亚临界）",
+                            kAppendixB + " 亚临界流动公式（同 API 520-I，r = rc 时与临界公式相等）", departure});
+        } else {
+            rows.push_back({"喷嘴面积 A（气体，临界）",
+                            kAppendixB + " 临界流动：A = W/(0.076·C·K·Pd·(M/(Z·T))^0.5)，13.16 = 1/0.076（同 API 520-I）",
+                            ""});
+        }
+    } else if (medium == kSteam) {
+        std::string departure = "除以绝热指数 k 而非额定泄放系数 K" + SteamRatio(snapshot) + "，A 偏小";
+        const std::optional<double> ps = TryValue([&] { return a.SteamReliefPressure(a); });
+        if (ps && *ps > kSteamLimit)
+            departure += "；Ps > 22 MPa 超出公式的适用范围，A = 0";
+        else if (ps && *ps > 10)
+            departure += "；Ps > 10 MPa 乘 N（10–22 MPa 间约 1.203，A 在 10 MPa 处突增约 20 %）";
+        rows.push_back({"喷嘴面积 A（水蒸气）",
+                        kAppendixB + " 饱和蒸汽公式：A = W/(5.25·K·Ps)，高压时计入修正系数（同 API 520-I）",
+                        departure});
+    } else if (medium == kLiquid) {
+        rows.push_back({"喷嘴面积 A（液体）",
+                        kAppendixB + " 液体公式：A = W/(5.1·K·(ρ·Δp)^0.5)（同 API 520-I，不计粘度和背压修正）",
+                        "火灾中应排出的是汽化产生的蒸气，按液体公式的面积远小于所需；对照计算按蒸气判定"});
+    }
+
+    return rows;
 }
 
 std::vector<std::string> InvalidReasons(FormSnapshot& snapshot, const std::array<std::string, 4>& results)

@@ -55,8 +55,19 @@ std::optional<double> TryValue(const std::function<double()>& f);
 // The traps that apply to the case in the snapshot, one sentence each, for the sheet's "注意"
 // section: a selection left unmade (its result is 0, not computed), steam above 22 MPa, a
 // negative relief rate, Po not below Pd, an empty Po (0 MPa absolute), the steam area divided
-// by k, and the half-cone angle of a conical seat read in radians.
+// by k (with the case's own K and k), and the half-cone angle of a conical seat read in radians.
 std::vector<std::string> CaseNotes(FormSnapshot& snapshot);
+
+// The basis of one formula of the case: what it computes, where its form comes from, and how
+// this program departs from that source for this case (empty when it does not).
+struct BasisRow {
+    std::string item;
+    std::string source;
+    std::string departure;
+};
+// The standards each formula of the case follows, formula by formula, and only the departures
+// that apply to the case, with the case's own figures; the cross-check's editions last.
+std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot);
 
 // Why the results of a completed calculation are not usable to choose a valve, one reason each
 // naming the field or selection behind it; empty when they are usable. `results` are the four

@@ -30,23 +30,40 @@ std::string Quoted(const QString& key) { return "“" + Printable(key.toStdStrin
 // How many unknown keys a message names; the rest are counted.
 constexpr int kUnknownKeysNamed = 10;
 
-// Keys of an object that the allowed list does not hold, named in one problem (the first few,
-// and how many more, so that the message stays short whatever the file holds).
-template <typename Allowed>
-void RefuseUnknownKeys(const QJsonObject& object, const Allowed& allowed, const std::string& where)
+// The keys of each object in file order, as the text walk found them.
+using KeyOrder = std::map<std::string, std::vector<std::string>>;
+
+const std::vector<std::string>& KeysUnder(const KeyOrder& order, const char* key)
 {
-    qsizetype known = 0;
-    for (const auto& key : allowed)
-        known += object.contains(QLatin1String(key)) ? 1 : 0;
-    const qsizetype count = object.size() - known;
+    static const std::vector<std::string> none;
+    const auto it = order.find(key);
+    return it == order.end() ? none : it->second;
+}
+
+// Keys of an object that the allowed list does not hold, named in one problem in the order the
+// file gives them (the first few, and how many more, so that the message stays short whatever
+// the file holds). `order` is the object's keys in file order.
+template <typename Allowed>
+void RefuseUnknownKeys(const QJsonObject& object, const Allowed& allowed, const std::string& where,
+                       const std::vector<std::string>& order)
+{
+    const auto isKnown = [&allowed](const std::string& key) {
+        return std::any_of(std::begin(allowed), std::end(allowed), [&key](const char* k) { return key == k; });
+    };
+    qsizetype count = 0;
+    for (auto it = object.begin(); it != object.end(); ++it)
+        count += isKnown(it.key().toStdString()) ? 0 : 1;
     std::string unknown;
     qsizetype named = 0;
-    for (auto it = object.begin(); it != object.end() && named < std::min<qsizetype>(count, kUnknownKeysNamed); ++it) {
-        bool isKnown = false;
-        for (const auto& key : allowed)
-            isKnown = isKnown || it.key() == QLatin1String(key);
-        if (!isKnown) {
-            unknown += (unknown.empty() ? "" : "、") + Quoted(it.key());
+    std::vector<std::string> keys = order;
+    if (keys.empty())  // the text walk saw none: the reader's order, sorted
+        for (auto it = object.begin(); it != object.end(); ++it)
+            keys.push_back(it.key().toStdString());
+    for (const std::string& key : keys) {
+        if (named == kUnknownKeysNamed)
+            break;
+        if (!isKnown(key)) {
+            unknown += (unknown.empty() ? "" : "、") + Quoted(QString::fromStdString(key));
             ++named;
         }
     }
@@ -116,7 +133,7 @@ int SelectionValue(int selection, const QJsonValue& v)
 // The object under a top-level key ("selections", "fields"), empty when left out or null,
 // holding none but the keys of its table.
 template <typename Table>
-QJsonObject Section(const QJsonObject& top, const Table& table, const char* name)
+QJsonObject Section(const QJsonObject& top, const Table& table, const char* name, const KeyOrder& order)
 {
     const QJsonValue v = top.value(QLatin1String(name));
     if (!v.isUndefined() && !v.isNull() && !v.isObject())
@@ -125,7 +142,7 @@ QJsonObject Section(const QJsonObject& top, const Table& table, const char* name
     std::vector<const char*> keys;
     for (const auto& entry : table)
         keys.push_back(entry.key);
-    RefuseUnknownKeys(object, keys, Quoted(QLatin1String(name)) + "中");
+    RefuseUnknownKeys(object, keys, Quoted(QLatin1String(name)) + "中", KeysUnder(order, name));
     return object;
 }
 
@@ -147,7 +164,7 @@ QByteArray JsonString(const std::string& text)
 
 // The optional "valve" object: texts under its keys, none but those, a type and a letter that
 // are ones, a letter without an area.
-ValveTexts ValveOf(const QJsonObject& top)
+ValveTexts ValveOf(const QJsonObject& top, const KeyOrder& order)
 {
     const QJsonValue v = top.value(QLatin1String(kValveKey));
     if (v.isUndefined() || v.isNull())
@@ -156,7 +173,7 @@ ValveTexts ValveOf(const QJsonObject& top)
         throw CaseProblem(Kind::WrongType, Quoted(QLatin1String(kValveKey)) + "的值应为对象（{…}）");
     const QJsonObject object = v.toObject();
     const std::string where = Quoted(QLatin1String(kValveKey)) + "中";
-    RefuseUnknownKeys(object, kValveKeys, where);
+    RefuseUnknownKeys(object, kValveKeys, where, KeysUnder(order, kValveKey));
     ValveTexts valve;
     for (int i = 0; i < static_cast<int>(kValveKeys.size()); ++i)
         ValveText(valve, i) = TextValue(object, QLatin1String(kValveKeys[i]), where);
@@ -212,7 +229,7 @@ Case ParseCase(const QByteArray& input)
 
     static const std::array<const char*, 10> topKeys = {"format", "version", "project", "tag", "note",
                                                        kDrainageCreditKey, kWaterKey, kValveKey, "selections", "fields"};
-    RefuseUnknownKeys(top, topKeys, "文件");
+    RefuseUnknownKeys(top, topKeys, "文件", KeysUnder(text.keys, ""));
 
     Case c;
     c.project = TextValue(top, QStringLiteral("project"), "");
@@ -220,15 +237,15 @@ Case ParseCase(const QByteArray& input)
     c.note = TextValue(top, QStringLiteral("note"), "");
     c.drainageCredit = FlagValue(top, kDrainageCreditKey);
     c.water = FlagValue(top, kWaterKey);
-    c.valve = ValveOf(top);
+    c.valve = ValveOf(top, text.keys);
 
-    const QJsonObject selections = Section(top, kSelections, "selections");
+    const QJsonObject selections = Section(top, kSelections, "selections", text.keys);
     for (int i = 0; i < kSelectionCount; ++i) {
         const QJsonValue value = selections.value(QLatin1String(kSelections[i].key));
         if (!value.isUndefined())
             c.selections[i] = SelectionValue(i, value);
     }
-    const QJsonObject fields = Section(top, kFields, "fields");
+    const QJsonObject fields = Section(top, kFields, "fields", text.keys);
     for (int i = 0; i < kFieldCount; ++i) {
         const QString key = QLatin1String(kFields[i].key);
         if (fields.contains(key))

@@ -177,6 +177,8 @@ private:
                 Fail(JsonTextProblem::Kind::InvalidText, Place(true, key) + wrong);
             else if (!keys.insert(key).second)
                 Fail(JsonTextProblem::Kind::DuplicateKey, Place(true, key) + "出现了不止一次（每个键只能给出一次）");
+            else if (path_.size() <= 1)
+                problem_.keys[path_.empty() ? std::string() : path_.front()].push_back(key);
             SkipBlanks();
             ++i_;  // the colon
             path_.push_back(std::move(key));

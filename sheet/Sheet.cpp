@@ -60,7 +60,7 @@ const ResultName kResults[] = {
     {"安全泄放量", "W", "kg/h"}, {"总润湿面积", "Ar", "m²"}, {"喷嘴面积", "A", "mm²"}, {"阀座喉径", "d", "mm"}};
 
 // The head's rows: project, tag and note, each only when set (a note keeps to one line), the
-// time and the basis. Pages show the project, the tag and the time in their heads instead.
+// time. Pages show the project, the tag and the time in their heads instead.
 std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged)
 {
     std::vector<std::pair<QString, QString>> rows;
@@ -74,7 +74,6 @@ std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged
     }
     if (!paged)
         rows.emplace_back(QStringLiteral("计算时间"), WhenText(sheet.when));
-    rows.emplace_back(QStringLiteral("计算依据"), SheetBasis());
     return rows;
 }
 
@@ -124,13 +123,6 @@ QString TitleOf(const Sheet& sheet)
 }
 
 QString ProgramLine() { return QStringLiteral("%1 %2").arg(QString::fromUtf8(kProgramName), QStringLiteral(SVC_VERSION)); }
-
-QString SheetBasis()
-{
-    return QStringLiteral("本程序的外部火灾工况计算方法（《用户指南》第 6 节）；与常用做法不同（第 6.5 节）：0.1 MPa 加两次（A 偏小），"
-                          "水蒸气面积除以绝热指数 k 而非 K（A 约为 K/k 倍），完好保温的 F 约为 API 521 的 1/3.6，"
-                          "亚临界气体公式在临界压力比处有跳跃，Ps > 22 MPa 时水蒸气面积为 0");
-}
 
 Section& Sheet::AddSection(const QString& heading, const QStringList& header)
 {
@@ -272,6 +264,14 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
         derivation.rows.push_back({Utf8(line.quantity), Utf8(line.formula), Utf8(line.value)});
     derivation.notes << QStringLiteral("代入值为上方的输入原文或结果；π = 3.141592654，x^0.5 为开平方，sin 按弧度；"
                                        "结果取七位有效数字，以便逐行复核。");
+
+    Section& basis = sheet.AddSection(QString::fromUtf8(kBasisHeading),
+                                      {QStringLiteral("项目"), QStringLiteral("依据"), QStringLiteral("本例与依据的差异")});
+    basis.widths = {15, 44, 41};
+    for (const calc::BasisRow& row : calc::CaseBasis(snapshot))
+        basis.rows.push_back({Utf8(row.item), Utf8(row.source), Utf8(row.departure)});
+    basis.notes << QStringLiteral("GB/T 150.1-2011《压力容器 第1部分：通用要求》，HG/T 20570《安全阀的设置和选用》；"
+                                  "对照计算：API 521（第 7 版，2020）、API 520 Part I（第 10 版，2020）、API 526（第 7 版，2017）。");
 
     for (const std::string& note : calc::CaseNotes(snapshot))
         sheet.notes << Utf8(note);

@@ -58,11 +58,13 @@ struct Sheet {
     QMimeData* MimeData() const;
 };
 
-// Headings of the sections every sheet has, in this order.
+// Headings of the sections every sheet has, in this order (the basis follows the derivation).
 inline constexpr const char* kResultsHeading = "计算结果";
 inline constexpr const char* kSelectionsHeading = "类型选择";
 inline constexpr const char* kInputsHeading = "输入数据";
 inline constexpr const char* kDerivationHeading = "计算过程";
+// The standard behind each formula of the case, and the departures that apply to it.
+inline constexpr const char* kBasisHeading = "计算依据";
 // The last two: the notes (only when a case has any) and the signatures.
 inline constexpr const char* kNotesHeading = "注意";
 inline constexpr const char* kSignaturesHeading = "签署";
@@ -114,8 +116,5 @@ void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const 
 // The cover's one line for a row: the suggested letter, the chosen valve (its model, else its
 // letter or area) and its verdict ("建议 J；A42Y 不合格"); empty when there is nothing to say.
 QString ValveCoverText(const calc::ValveSelectionResult& r, const cases::ValveTexts& valve);
-
-// The one line naming the method and its departures from common practice.
-QString SheetBasis();
 
 }  // namespace sheet

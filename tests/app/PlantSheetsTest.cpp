@@ -177,10 +177,10 @@ TEST(PlantSheets, TheExampleTableGivesACoverAndOneSheetPerCompletedRowWithoutADi
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(QFile::exists(csv)) << "the result table as before";
     const QStringList pages = PdfPages(pdf);
-    // The cover, then V-101, V-102, E-201 and D-301 on one to three pages each; T-401 stopped with an
+    // The cover, then V-101, V-102, E-201 and D-301 on one to four pages each; T-401 stopped with an
     // error.
     ASSERT_GE(pages.size(), 5);
-    ASSERT_LE(pages.size(), 13);  // three pages a sheet at most with the cross-check and the selection
+    ASSERT_LE(pages.size(), 17);  // four pages a sheet at most in a wide fallback font, the basis, cross-check and selection included
     const QString& cover = pages[0];
     EXPECT_TRUE(Squeezed(cover).contains(QStringLiteral("共5行：4份计算书附后（按输入顺序），1行因错误未出计算书。")))
         << cover.toStdString();
@@ -223,7 +223,7 @@ TEST(PlantSheets, FortyRowsWithErrorRowsFillTheCoverInOrder)
         ++coverPages;
     ASSERT_GE(coverPages, 1);
     EXPECT_GE(pages.size(), coverPages + 36) << "four rows without q stopped";
-    EXPECT_LE(pages.size(), coverPages + 3 * 36) << "three pages a sheet at most";
+    EXPECT_LE(pages.size(), coverPages + 4 * 36) << "four pages a sheet at most";
     const QString cover = pages.mid(0, coverPages).join(QString());
     EXPECT_TRUE(Squeezed(cover).contains(QStringLiteral("共40行：36份计算书附后（按输入顺序），4行因错误未出计算书。")));
     qsizetype last = -1;

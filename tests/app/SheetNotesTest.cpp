@@ -92,6 +92,78 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{"NoInsulationType", {-1, 0, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.5"}}}), {"未选择保温类型"}}),
     [](const ::testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
+// The basis names the source of each formula the case uses and only the departures that apply to
+// it, with the case's own figures.
+struct BasisCase {
+    const char* name;
+    Selection selection;
+    Edits edits;
+    std::vector<std::string> items;     // the rows' items, in order
+    std::vector<std::string> present;   // texts in the basis
+    std::vector<std::string> absent;    // texts not in it
+};
+
+class SheetBasis : public SheetOfCase, public ::testing::WithParamInterface<BasisCase> {};
+
+TEST_P(SheetBasis, NamesTheSourcesAndTheDeparturesOfThisCase)
+{
+    const BasisCase& c = GetParam();
+    const sheet::Sheet* sheet = Calculate(c.selection, c.edits);
+    ASSERT_NE(sheet, nullptr);
+    const sheet::Section* basis = sheet->Find(QString::fromUtf8(sheet::kBasisHeading));
+    ASSERT_NE(basis, nullptr);
+    std::vector<std::string> items;
+    QString all;
+    for (const QStringList& row : basis->rows) {
+        items.push_back(row[0].toStdString());
+        all += row.join(u'\t') + u'\n';
+    }
+    EXPECT_EQ(items, c.items);
+    for (const char* edition : {"API 521（第 7 版，2020）", "API 520 Part I（第 10 版，2020）", "API 526（第 7 版，2017）"})
+        EXPECT_TRUE(basis->notes.join(QString()).contains(QString::fromUtf8(edition))) << edition;
+    for (const std::string& text : c.present)
+        EXPECT_TRUE(all.contains(QString::fromStdString(text))) << text << "\n" << all.toStdString();
+    for (const std::string& text : c.absent)
+        EXPECT_FALSE(all.contains(QString::fromStdString(text))) << text << "\n" << all.toStdString();
+}
+
+// Pw 1.0: Pz 1.28, Pset 1.18, Pd 1.508; 1.1·1.18 + 0.1 = 1.398 (A × 1.398/1.508 = 0.9271, 7.3 %
+// smaller); 1.21·1.18 + 0.101325 = 1.529125 (A × 1.0140, 1.4 % larger). Pw 0.2: Pz 0.48, Pd 0.628,
+// 1.1·0.38 + 0.1 = 0.518 (17.5 % smaller), 1.21·0.38 + 0.101325 = 0.561125 (10.6 % smaller).
+// Steam: Ps = 1.03·1.28 + 0.1 = 1.4184, 1.03·1.18 + 0.1 = 1.3154 (7.3 % smaller); K/k = 0.65/1.3.
+// Vertical Do 3, h 2: π·3·2 = 18.850 of 18.850 + 1.084·9 = 28.606, 65.9 %. Sub-critical, k 1.4:
+// C = 520·(1.4·(2/2.4)^6)^0.5 = 356.06, 520/C = 1.460.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SheetBasis,
+    ::testing::Values(
+        BasisCase{"BareGasCritical", {1, 0, 0, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}}}),
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
+                  {"GB/T 150.1-2011", "半球封头 Ar = π·Do·L", "HG/T 20570", "铭牌 Pset = Pz − 0.1 = 1.1800 MPa（表压）",
+                   "10 % 超压的 1.1·Pset + 0.1 = 1.3980 A 偏小 7.3 %", "21 % 超压的 1.21·Pset + 0.101325 = 1.5291 A 偏大 1.4 %"},
+                  {"保温层在火灾中完好", "K/k", "亚临界", "底封头", "1/3.58"}},
+        BasisCase{"LowPressureGasWaterSpray", {1, 1, 2, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}, {"Edit9", "0.2"}}}),
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
+                  {"椭圆封头", "水喷淋 F = 0.6", "A 偏小 17.5 %", "A 偏小 10.6 %"}, {"覆土"}},
+        BasisCase{"InsulatedVerticalGasSubcritical", {0, 2, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit5", "3"}, {"Edit7", "2"}, {"Edit8", "1.2"}}}),
+                  {"安全泄放量 W（有保温）", "润湿面积 Ar（立式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，亚临界）"},
+                  {"保温层在火灾中完好", "本例 Ar 为其 65.9 %", "520/C = 1.460 倍"}, {"（气体，临界）"}},
+        BasisCase{"BareIntactInsulationFactor", {1, 0, 3, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}}}),
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
+                  {"1/3.58", "保温层在火灾中完好"}, {}},
+        BasisCase{"SteamWithTheCasesOwnCoefficients", {0, 0, -1, 1, 1}, Merge({kVessel, kGas, {{"Edit14", "1.3"}, {"Edit16", "2"}}}),
+                  {"安全泄放量 W（有保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "蒸汽排放压力 Ps", "喷嘴面积 A（水蒸气）"},
+                  {"本例 K = 0.65、k = 1.3，K/k = 0.50", "比 1.03·Pset + 0.1 = 1.3154 A 偏小 7.3 %",
+                   "5.25·K·Ps"},
+                  {"排放压力 Pd", "0.46", "突增约 20 %", "Ps > 22 MPa"}},
+        BasisCase{"SteamAbove22MPa", {0, 0, -1, 2, 1}, Merge({kVessel, kGas, {{"Edit9", "25"}, {"Edit15", "0.5"}, {"Edit16", "2"}}}),
+                  {"安全泄放量 W（有保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "蒸汽排放压力 Ps", "喷嘴面积 A（水蒸气）"},
+                  {"Ps > 22 MPa 超出公式的适用范围", "K/k = 0.46"}, {}},
+        BasisCase{"LiquidOnTheVapourBasis", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.1"}, {"Edit17", "1000"}}}),
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（液体）"},
+                  {"应排出的是汽化产生的蒸气", "5.1·K"}, {"13.16"}},
+        BasisCase{"NothingChosen", {-1, -1, -1, -1, -1}, Merge({kVessel, kGas}), {}, {}, {"Pz", "GB/T 150.1"}}),
+    [](const ::testing::TestParamInfo<BasisCase>& info) { return std::string(info.param.name); });
+
 TEST_F(SheetOfCase, HeadShowsProjectTagAndNoteOnlyWhenSet)
 {
     const sheet::Sheet* computed = Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
@@ -118,9 +190,7 @@ TEST_F(SheetOfCase, BasisAbsolutePressuresNotesAndSignatureRows)
     const sheet::Sheet* sheet = Calculate({0, 0, -1, 0, 0}, Merge({kVessel, kGas}));
     ASSERT_NE(sheet, nullptr);
     const QString text = sheet->PlainText();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n计算依据\t") + sheet::SheetBasis() + u'\n'));
-    for (const char* deviation : {"0.1 MPa 加两次", "K/k", "临界压力比处有跳跃", "Ps > 22 MPa"})
-        EXPECT_TRUE(sheet::SheetBasis().contains(QString::fromUtf8(deviation))) << deviation;
+    EXPECT_TRUE(text.contains(QStringLiteral("\n计算依据\n项目\t依据\t本例与依据的差异\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n整定压力 Pz\tPz = Pw + 0.18 + 0.1 = 1.0 + 0.18 + 0.1（Pw ≤ 1.8 MPa）\t1.28 MPa（绝压）\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n排放压力 Pd\tPd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1\t1.508 MPa（绝压）\n")));

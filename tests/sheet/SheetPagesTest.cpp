@@ -113,14 +113,14 @@ struct MediumCase {
 
 class SheetOnPaper : public ::testing::TestWithParam<MediumCase> {};
 
-// With the cross-check section an ordinary sheet takes one or two pages.
-TEST_P(SheetOnPaper, AtMostTwoLegiblePagesWithHeadFootAndADerivationThatAgreesWithTheResults)
+// With the basis, the cross-check and the selection an ordinary sheet takes two or three pages.
+TEST_P(SheetOnPaper, AtMostThreeLegiblePagesWithHeadFootAndADerivationThatAgreesWithTheResults)
 {
     const MediumCase& m = GetParam();
     cases::CaseResult result;
     const sheet::Sheet s = SheetOf(CaseOf(m.selection, m.edits, m.name), &result);
     ASSERT_EQ(result.error, "");
-    EXPECT_LE(sheet::SheetPageCount(s), 2);
+    EXPECT_LE(sheet::SheetPageCount(s), 3);
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
     ASSERT_EQ(pages.size(), sheet::SheetPageCount(s));
