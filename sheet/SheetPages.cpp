@@ -31,6 +31,7 @@ constexpr qreal kHeadGapMm = 5;   // between the head's left text and the time a
 constexpr qreal kCellPaddingMm = 1;
 constexpr qreal kFootMm = 7;      // foot band: a rule and one line
 constexpr int kTextPoints = 9;    // nothing on a sheet is smaller
+constexpr qreal kDrawnInsideMm = 1;  // how far a block reaches into a page to be drawn on it
 constexpr int kCoverTitlePoints = 14;
 constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves one heading)
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
@@ -362,8 +363,12 @@ int PagePainter::PaintSheet(const Sheet& sheet)
         painter_.translate(0, top - page * body);
         const QRectF clip(0, page * body, device_.width(), body);
         painter_.setClipRect(clip);
+        // The layout draws every block whose box (margins included) touches the clip: a heading
+        // that starts the next page, or the last line of the page before, would be drawn here
+        // too, hidden by the clip yet in the PDF's text layer. Only blocks reaching well into the
+        // page are drawn (a line is taller than the margin left out).
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        context.clip = clip.adjusted(0, Mm(device_, kDrawnInsideMm), 0, -Mm(device_, kDrawnInsideMm));
         context.palette.setColor(QPalette::Text, Qt::black);
         doc->documentLayout()->draw(&painter_, context);
         painter_.restore();

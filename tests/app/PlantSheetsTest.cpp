@@ -382,20 +382,7 @@ TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDraw
                     EXPECT_FALSE(before.contains(line)) << "page " << p + 1 << " again: " << line.toStdString();
         }
     }
-    // In the text layer every word once, inside the margins (10 mm, 28.3 pt).
-    for (std::size_t p = 0; p < words.size(); ++p) {
-        const PdfWordPage& page = words[p];
-        const QRectF inside(0, 28.3 - 1, page.size.width(), page.size.height() - 2 * 28.3 + 2);
-        for (std::size_t i = 0; i < page.words.size(); ++i) {
-            const QRectF a = page.words[i].box;
-            EXPECT_TRUE(inside.contains(a)) << "page " << p + 1 << ": " << page.words[i].text.toStdString();
-            for (std::size_t j = i + 1; j < page.words.size(); ++j) {
-                const QRectF b = page.words[j].box.adjusted(1, 1, -1, -1);
-                EXPECT_FALSE(a.intersects(b)) << "page " << p + 1 << ": " << page.words[i].text.toStdString() << " on "
-                                              << page.words[j].text.toStdString();
-            }
-        }
-    }
+    testing_support::ExpectEveryWordOnceInItsBand(words);
 }
 
 // On a terminal the PDF phase tells its progress as the calculation does, each phase on a line

@@ -182,7 +182,8 @@ TEST(SheetPages, ASectionAddedByOneCallBreaksOntoAnotherPageWithItsHeaderRepeate
 // The notes and the signatures close a sheet together, and no heading ends a page, wherever the
 // page end falls: a section of 0 to 64 one-line rows (more than a page) pushes the closing part down past the foot
 // of the first page and on. For each length, read back: the page with the signatures holds the
-// notes' heading and every note, whole; no page ends with a heading; the sheet takes no more
+// notes' heading and every note, whole; no page ends with a heading; no text is drawn where the
+// body's clip hides it (a heading moved to the next page was also drawn below this page's body); the sheet takes no more
 // pages than its body needs with the closing part on one page (at most one more than without
 // the notes); and some lengths did make the notes start a page, the case that would otherwise
 // have parted them from the signatures.
@@ -200,6 +201,7 @@ TEST(SheetPages, TheNotesStayWithTheSignaturesWhereverThePageEnds)
         QTemporaryDir dir;
         const QStringList pages = WrittenPages(s, dir);
         ExpectNoPageEndsWithAHeading(pages);
+        testing_support::ExpectEveryWordOnceInItsBand(testing_support::PdfWords(dir.filePath(QStringLiteral("sheet.pdf"))));
         int signed_ = -1;
         for (int p = 0; p < pages.size(); ++p)
             if (BodyLines(pages[p]).contains(QStringLiteral("签署")))
