@@ -173,8 +173,14 @@ TEST(SheetPages, ASectionAddedByOneCallBreaksOntoAnotherPageWithItsHeaderRepeate
     const QStringList pages = WrittenPages(s, dir);
     ASSERT_GE(pages.size(), 2);
     ExpectHeadAndFootOnEveryPage(pages, QStringLiteral("V-101"));
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("对照项"))) << "the header row again on the last page";
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("行 40")));
+    // The section's last row under its header row again (the notes and signatures may follow
+    // on a page of their own).
+    qsizetype rowsEnd = pages.size() - 1;
+    while (rowsEnd > 0 && !pages[rowsEnd].contains(QStringLiteral("行 40")))
+        --rowsEnd;
+    EXPECT_TRUE(pages[rowsEnd].contains(QStringLiteral("行 40")));
+    EXPECT_GT(rowsEnd, 0) << "forty rows do not fit on the first page";
+    EXPECT_TRUE(pages[rowsEnd].contains(QStringLiteral("对照项"))) << "the header row again on the page of the last row";
     EXPECT_TRUE(pages.last().contains(QStringLiteral("附加注意事项")));
     ExpectNoPageEndsWithAHeading(pages);
 }
