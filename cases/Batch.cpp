@@ -777,9 +777,10 @@ std::string BatchTemplate(bool chineseHeader)
         for (std::string_view& key : header)
             key = CaptionOfKey(key);
     AppendCsvRecord(out, header, true);
+    // T is the vapour's temperature at the inlet: the liquid's temperature t when it boils off.
     AppendCsvRecord(out, {"V-101", "示例项目", "保温卧式容器，气体，全启式", "保温设备", "半球封头卧式压力容器", "",
                           "全启式安全阀", "介质为气体", "100", "0.046", "0.04", "400", "2", "10", "", "", "1.0",
-                          "0.65", "29", "1", "20", "1.4", "", "", "", "0"});
+                          "0.65", "29", "1", "100", "1.4", "", "", "", "0"});
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "calc/Derivation.h"
+#include "calc/SelectionIndex.h"
 #include "calc/SheetValues.h"
 
 namespace sheet {
@@ -39,7 +40,7 @@ const InputName kInputs[] = {
     {"Edit7", "容器内最高液位", "h", "m"},
     {"Edit9", "设备最高操作压力", "Pw", "MPa（表压）"},
     {"Edit10", "额定泄放系数", "K", "–"},
-    {"Edit11", "气体分子量", "M", "–"},
+    {"Edit11", "气体分子量", "M", "kg/kmol"},
     {"Edit12", "压缩因子", "Z", "–"},
     {"Edit13", "进口处介质温度", "T", "°C"},
     {"Edit14", "绝热指数", "k", "–"},
@@ -50,6 +51,7 @@ const InputName kInputs[] = {
 };
 
 const char* const kSelectionNames[] = {"保温类型", "压力设备类型", "外壁校正系数", "安全阀开启方式", "介质类型"};
+constexpr int kWallFactorSelection = 2;
 
 struct ResultName {
     const char* name;
@@ -235,8 +237,11 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     sel.widths = {35, 65};
     for (int i = 0; i < cases::kSelectionCount; ++i) {
         const int index = resolved.Selection(i);
+        // An insulated vessel has no use for the wall factor: not "unmade" but not applicable.
+        const bool unused = i == kWallFactorSelection && resolved.Selection(0) == calc::selection::kInsulated;
         sel.rows.push_back({QString::fromUtf8(kSelectionNames[i]),
-                            index >= 0 ? QString::fromUtf8(cases::kSelections[i].items[index]) : QStringLiteral("未选择")});
+                            index >= 0 ? QString::fromUtf8(cases::kSelections[i].items[index])
+                                       : (unused ? QStringLiteral("不适用") : QStringLiteral("未选择"))});
     }
 
     Section& in = sheet.AddSection(QString::fromUtf8(kInputsHeading), {QStringLiteral("输入项"), QStringLiteral("输入值"),
@@ -263,7 +268,7 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
     for (const calc::DerivationLine& line : calc::Derivation(snapshot))
         derivation.rows.push_back({Utf8(line.quantity), Utf8(line.formula), Utf8(line.value)});
     derivation.notes << QStringLiteral("代入值为上方的输入原文或结果；π = 3.141592654，x^0.5 为开平方，sin 按弧度；"
-                                       "结果取七位有效数字，以便逐行复核。");
+                                       "结果至少取七位有效数字，以便逐行复核。");
 
     Section& basis = sheet.AddSection(QString::fromUtf8(kBasisHeading),
                                       {QStringLiteral("项目"), QStringLiteral("依据"), QStringLiteral("本例与依据的差异")});

@@ -272,8 +272,9 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
     const std::vector<std::string> results(records[1].end() - 17, records[1].end());
-    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "53.1373", "8.2254", "", "", "264.2844",
-                                                 "20.8484", "D", "1.699", "ok", "", "D", "method", "", "", ""}));
+    // T = t = 100 °C: s = (373.15/29)^0.5, A = 59.9510 as in the guide's first worked example.
+    EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "59.9510", "8.7368", "", "", "264.2844",
+                                                 "23.5217", "D", "1.699", "ok", "", "D", "method", "", "", ""}));
 }
 
 // Water and steam by IAPWS-IF97 in the batch. Steam at Pw = 8.0: Pz = 8.5, Ps = 1.03·8.5 + 0.1 =
