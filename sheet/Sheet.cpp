@@ -105,6 +105,8 @@ QString HtmlTable(const Section& s, int padding = 1)
     return html + QStringLiteral("</table>");
 }
 
+}  // namespace
+
 Section SignatureSection()
 {
     Section s;
@@ -115,8 +117,6 @@ Section SignatureSection()
         s.rows.push_back({role, QString(), QString(), QString()});
     return s;
 }
-
-}  // namespace
 
 QString TitleOf(const Sheet& sheet)
 {
