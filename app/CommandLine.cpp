@@ -190,7 +190,8 @@ std::string Usage()
            "  -o, --output 文件     结果写入该文件（全部写完才出现；输入有误时不产生文件；\n"
            "                        不能是输入文件之一；- 为标准输出）\n"
            "      --sheets 文件     另把全部计算书写入该 PDF：汇总表（每行的位号、介质、W、A、d、\n"
-           "                        错误或警告）后按输入顺序附每个算完的行的计算书；不需要显示器；\n"
+           "                        状态、计算书的页码、错误或警告，及签署栏）后按输入顺序附每个\n"
+           "                        算完的行的计算书；不需要显示器；\n"
            "                        - 为标准输出（此时须用 -o 指定结果文件）\n"
            "      --batch-template  输出表头和一行示例，作为批量计算表格的起点\n"
            "      --chinese         （与 --batch-template 一起）表头用窗口中的中文标签\n"
@@ -238,7 +239,7 @@ int RunHeadless(const Command& command)
         options.progress = isatty(STDERR_FILENO) != 0;
         std::optional<sheet::PlantSheets> sheets;
         if (!command.sheets.empty())
-            options.rowSink = &sheets.emplace(command.sheets);
+            options.rowSink = &sheets.emplace(command.sheets, options.progress, stderr);
         return cases::RunBatch(options, stdout, stderr);
     }
     case Command::Kind::Misuse:

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -21,6 +20,7 @@
 #include "cases/FileAccess.h"
 #include "cases/HeaderAliases.h"
 #include "cases/HeadlessForm.h"
+#include "cases/Progress.h"
 #include "cases/SystemText.h"
 #include "runtime/NumberText.h"
 
@@ -406,55 +406,13 @@ private:
     std::string buffer_;
 };
 
-class Progress {
-public:
-    Progress(bool shown, std::FILE* err) : shown_(shown), err_(err), start_(Clock::now()), last_(start_) {}
-
-    void Row()
-    {
-        ++rows_;
-        if (!shown_ || (rows_ & 0xFF) != 0)
-            return;
-        const auto now = Clock::now();
-        if (now - last_ < std::chrono::milliseconds(250))
-            return;
-        last_ = now;
-        Print(now);
-    }
-
-    void Done()
-    {
-        if (!shown_)
-            return;
-        Print(Clock::now());
-        EndLine();
-    }
-
-    // Ends the progress line, so that what follows on the error stream starts a line of its own.
-    void EndLine()
-    {
-        if (printed_)
-            std::fputc('\n', err_);
-        printed_ = false;
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    void Print(Clock::time_point now)
-    {
-        const double seconds = std::chrono::duration<double>(now - start_).count();
-        std::fprintf(err_, "\r已计算 %ld 行，每秒 %.0f 行", rows_, seconds > 0 ? static_cast<double>(rows_) / seconds : 0.0);
-        std::fflush(err_);
-        printed_ = true;
-    }
-
-    bool shown_;
-    bool printed_ = false;
-    std::FILE* err_;
-    long rows_ = 0;
-    Clock::time_point start_;
-    Clock::time_point last_;
-};
+// The calculation's progress line.
+std::string RowsLine(long rows, double perSecond)
+{
+    char line[96];
+    std::snprintf(line, sizeof line, "已计算 %ld 行，每秒 %.0f 行", rows, perSecond);
+    return line;
+}
 
 constexpr std::size_t kFlushBytes = 64 * 1024;
 
@@ -551,7 +509,7 @@ void RefuseOutputAmongInputs(const BatchOptions& options, std::FILE* out)
 class BatchRun {
 public:
     BatchRun(const BatchOptions& options, std::FILE* out, std::FILE* err)
-        : options_(options), out_(out), err_(err), progress_(options.progress, err)
+        : options_(options), out_(out), err_(err), progress_(options.progress, err, RowsLine, 0xFF)
     {
     }
 
@@ -648,10 +606,11 @@ public:
             source.reader.reset();
             source.stream.reset();
         }
+        // The calculation's line is done before the sheets tell their own progress.
+        progress_.Done();
         if (options_.rowSink != nullptr)
             options_.rowSink->Finish();
         output.Commit();
-        progress_.Done();
     }
 
     void EndProgressLine() { progress_.EndLine(); }
@@ -741,7 +700,7 @@ private:
             options_.rowSink->Row(c, result);
         if (output.Buffer().size() >= kFlushBytes)
             output.Flush();
-        progress_.Row();
+        progress_.Step();
     }
 
     // q_from_if97: q of a steam case, or of a liquid case marked as water, becomes IAPWS-IF97's h_fg

@@ -18,6 +18,10 @@ constexpr calc::ValveType kTypes[] = {calc::ValveType::Conventional, calc::Valve
 // A positive finite number in the program's reading rule, or nothing.
 std::optional<double> PositiveNumber(const std::string& text)
 {
+    // An empty text is no number, as the reader would say; every row without a chosen valve has
+    // two, and a thrown conversion error costs more than the rest of the row's selection.
+    if (text.empty())
+        return std::nullopt;
     try {
         const double value = rt::ToDouble(rt::StrToFloat(text)).value();
         if (std::isfinite(value) && value > 0)

@@ -78,6 +78,29 @@ double Power(double x, int e) {
     return e == 0 ? 1.0 : std::pow(x, e);
 }
 
+// x^e for every integer e from kLowest to kHighest, by repeated multiplication (x^e for e < 0
+// from 1/x): one table per sum instead of a call of pow for each of some 200 powers. The
+// products carry at most some 60 roundings, a few parts in 10^14, far below the equations' own
+// accuracy.
+class Powers {
+public:
+    static constexpr int kLowest = -45;
+    static constexpr int kHighest = 60;
+
+    explicit Powers(double x) {
+        v_[-kLowest] = 1.0;
+        for (int e = 1; e <= kHighest; ++e)
+            v_[e - kLowest] = v_[e - 1 - kLowest] * x;
+        const double inverse = 1.0 / x;
+        for (int e = -1; e >= kLowest; --e)
+            v_[e - kLowest] = v_[e + 1 - kLowest] * inverse;
+    }
+    double operator()(int e) const { return v_[e - kLowest]; }
+
+private:
+    double v_[kHighest - kLowest + 1] = {};
+};
+
 // A dimensionless Gibbs free energy and its derivatives by pi and tau.
 struct Gibbs {
     double g = 0, gp = 0, gpp = 0, gt = 0, gtt = 0, gpt = 0;
@@ -89,12 +112,13 @@ struct Gibbs {
 template <std::size_t N>
 Gibbs SumTerms(const Term (&terms)[N], double a, double signA, double b) {
     Gibbs r;
+    const Powers powA(a), powB(b);
     for (const Term& t : terms) {
-        const double aI = Power(a, t.I), bJ = Power(b, t.J);
-        const double aI1 = t.I >= 1 ? Power(a, t.I - 1) : 0.0;
-        const double aI2 = t.I >= 2 ? Power(a, t.I - 2) : 0.0;
-        const double bJ1 = t.J != 0 ? Power(b, t.J - 1) : 0.0;
-        const double bJ2 = t.J != 0 && t.J != 1 ? Power(b, t.J - 2) : 0.0;
+        const double aI = powA(t.I), bJ = powB(t.J);
+        const double aI1 = t.I >= 1 ? powA(t.I - 1) : 0.0;
+        const double aI2 = t.I >= 2 ? powA(t.I - 2) : 0.0;
+        const double bJ1 = t.J != 0 ? powB(t.J - 1) : 0.0;
+        const double bJ2 = t.J != 0 && t.J != 1 ? powB(t.J - 2) : 0.0;
         r.g += t.n * aI * bJ;
         r.gp += signA * t.n * t.I * aI1 * bJ;
         r.gpp += t.n * t.I * (t.I - 1) * aI2 * bJ;

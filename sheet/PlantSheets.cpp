@@ -3,6 +3,8 @@
 
 #include <QIODevice>
 #include <QPdfWriter>
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "calc/CrossCheckText.h"
 #include "cases/Case.h"
 #include "cases/FileAccess.h"
+#include "cases/Progress.h"
 #include "cases/SystemText.h"
 #include "sheet/SheetPages.h"
 
@@ -24,7 +27,8 @@ namespace {
 // read back by the same process) and its bytes: what the batch parsed, kept as it was.
 // Its cells: project, tag, note, the five selection indices, the seventeen field texts,
 // the four result texts, the cover message, whether the row has a sheet, the drainage option,
-// whether the liquid is water, the chosen valve's texts, the cover's valve line, then the
+// whether the liquid is water, the chosen valve's texts, the cover's valve line, the
+// cross-check's verdict (the batch's `verdict` key, empty when the row stopped), then the
 // document number, the revision and the design pressure.
 constexpr std::size_t kFirstSelection = 3;
 constexpr std::size_t kFirstField = kFirstSelection + cases::kSelectionCount;
@@ -35,8 +39,12 @@ constexpr std::size_t kDrainageCredit = kHasSheet + 1;
 constexpr std::size_t kWater = kDrainageCredit + 1;
 constexpr std::size_t kFirstValve = kWater + 1;
 constexpr std::size_t kValveCover = kFirstValve + cases::kValveKeys.size();
-constexpr std::size_t kFirstDetail = kValveCover + 1;
+constexpr std::size_t kVerdict = kValveCover + 1;
+constexpr std::size_t kFirstDetail = kVerdict + 1;
 constexpr std::size_t kRecordCells = kFirstDetail + cases::kDetailKeys.size();
+
+// The cover names up to this many projects of the set, then "等".
+constexpr std::size_t kMaxProjects = 3;
 
 // The cover shows a row's message whole, wrapped in its cell; only a message longer than this
 // (an error box echoing a field of thousands of characters) keeps its beginning and its end,
@@ -122,7 +130,36 @@ struct SpooledRow {
     cases::Case c;
     std::array<std::string, 4> results;
     CoverRow cover;
+    std::string verdict;  // the batch's verdict key
 };
+
+// What laying out a row's sheet tells the cover: its pages (0 without a sheet) and its status.
+struct LaidOut {
+    int pages = 0;
+    CoverStatus status = CoverStatus::Invalid;
+};
+
+// The status of a row with a sheet (a row that stopped is invalid).
+CoverStatus StatusOf(bool invalid, const std::string& verdict)
+{
+    if (invalid)
+        return CoverStatus::Invalid;
+    if (verdict == calc::CrossVerdictKey(calc::CrossVerdict::Shortfall))
+        return CoverStatus::Shortfall;
+    if (verdict == calc::CrossVerdictKey(calc::CrossVerdict::Marginal))
+        return CoverStatus::Marginal;
+    return CoverStatus::Valid;
+}
+
+// The PDF phase's progress lines: "已排版 12/40 份计算书，每秒 8.5 份".
+cases::Progress::LineText SheetsLine(const char* done, long total)
+{
+    return [done, total](long count, double perSecond) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s %ld/%ld 份计算书，每秒 %.1f 份", done, count, total, perSecond);
+        return std::string(line);
+    };
+}
 
 SpooledRow FromRecord(const std::vector<std::string>& cells)
 {
@@ -143,11 +180,15 @@ SpooledRow FromRecord(const std::vector<std::string>& cells)
     row.cover.tag = Q(cases::Printable(row.c.tag, kMaxMessageBytes));
     row.cover.medium = medium >= 0 ? QString::fromUtf8(cases::kSelections[cases::kSelectionCount - 1].items[medium])
                                    : QStringLiteral("未选择");
-    row.cover.w = Q(row.results[0]);
-    row.cover.a = Q(row.results[2]);
-    row.cover.d = Q(row.results[3]);
     row.cover.message = Q(cases::Printable(cells[kMessage], kMaxMessageBytes));
     row.cover.hasSheet = cells[kHasSheet] == "1";
+    // A row that stopped shows its error only: what it wrote before stopping is no result.
+    if (row.cover.hasSheet) {
+        row.cover.w = Q(row.results[0]);
+        row.cover.a = Q(row.results[2]);
+        row.cover.d = Q(row.results[3]);
+    }
+    row.verdict = cells[kVerdict];
     row.c.drainageCredit = cells[kDrainageCredit] == "1";
     row.c.water = cells[kWater] == "1";
     for (std::size_t i = 0; i < cases::kValveKeys.size(); ++i)
@@ -170,7 +211,10 @@ std::string CoverMessage(const cases::CaseResult& result)
     return result.mathErrors + "; " + warning;
 }
 
-PlantSheets::PlantSheets(std::string path) : path_(std::move(path)) {}
+PlantSheets::PlantSheets(std::string path, bool progress, std::FILE* err)
+    : path_(std::move(path)), progress_(progress), err_(err)
+{
+}
 
 PlantSheets::~PlantSheets()
 {
@@ -221,12 +265,30 @@ void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
     const std::string valveCover =
         result.crossChecked ? ValveCoverText(result.selection, c.valve).toStdString() : std::string();
     cells.emplace_back(valveCover);
+    cells.emplace_back(result.crossChecked ? calc::CrossVerdictKey(result.crossCheck.verdict) : "");
     for (int i = 0; i < static_cast<int>(cases::kDetailKeys.size()); ++i)
         cells.emplace_back(cases::DetailText(c, i));
     if (!WriteSpoolRecord(spool_, cells))
         Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     ++rows_;
     sheets_ += hasSheet ? 1 : 0;
+    const std::string project = cases::Printable(QString::fromStdString(c.project).simplified().toStdString(), 200);
+    if (!project.empty() && std::find(projects_.begin(), projects_.end(), project) == projects_.end()) {
+        if (projects_.size() < kMaxProjects)
+            projects_.push_back(project);
+        else
+            moreProjects_ = true;
+    }
+}
+
+QString PlantSheets::ProjectsText() const
+{
+    if (projects_.empty())
+        return QStringLiteral("（未填写）");
+    QStringList names;
+    for (const std::string& project : projects_)
+        names << Q(project);
+    return names.join(QStringLiteral("、")) + (moreProjects_ ? QStringLiteral(" 等") : QString());
 }
 
 void PlantSheets::Finish()
@@ -243,25 +305,72 @@ void PlantSheets::Finish()
         if (!painter.IsActive())
             Fail("无法生成 PDF");
         std::vector<std::string> cells;
-        // The cover's rows measured (its page count goes into every foot), the cover from every
-        // row, then the sheets of the rows that completed.
-        enum class Pass { CountCover, Cover, Sheets };
-        for (const Pass pass : {Pass::CountCover, Pass::Cover, Pass::Sheets}) {
+        // Each sheet laid out first: its pages make the cover's page index, its banner the
+        // row's status. The spool is read once for that, once or twice to count the cover's
+        // pages, once to paint the cover and once to paint the sheets.
+        std::vector<LaidOut> laidOut;
+        CoverSummary summary{when_, ProjectsText(), rows_, sheets_, {}};
+        {
+            cases::Progress progress(progress_, err_, SheetsLine("已排版", sheets_), 0);
             std::rewind(spool_);
-            if (pass == Pass::CountCover)
-                painter.BeginCoverCount(when_);
-            else if (pass == Pass::Cover)
-                painter.BeginCover(rows_, sheets_);
             while (ReadSpoolRecord(spool_, cells)) {
                 const SpooledRow row = FromRecord(cells);
-                if (pass == Pass::CountCover)
-                    painter.CountCoverRow(row.cover);
-                else if (pass == Pass::Cover)
-                    painter.AddCoverRow(row.cover);
-                else if (row.cover.hasSheet)
-                    painter.PaintSheet(SheetOfCase(row.c, row.results, when_));
+                LaidOut laid;
+                if (row.cover.hasSheet) {
+                    const Sheet sheet = SheetOfCase(row.c, row.results, when_);
+                    laid.pages = painter.SheetPages(sheet);
+                    laid.status = StatusOf(!sheet.invalid.isEmpty(), row.verdict);
+                    progress.Step();
+                }
+                ++summary.statuses[static_cast<std::size_t>(laid.status)];
+                laidOut.push_back(laid);
             }
+            progress.Done();
         }
+        // Each row's cover line, its sheet's first page counted after `coverPages` of cover.
+        const auto forEachCoverRow = [&](int coverPages, const auto& use) {
+            std::rewind(spool_);
+            long page = coverPages + 1;
+            for (const LaidOut& laid : laidOut) {
+                if (!ReadSpoolRecord(spool_, cells))
+                    throw std::runtime_error("spooled record missing");
+                const SpooledRow row = FromRecord(cells);
+                CoverRow cover = row.cover;
+                cover.status = QString::fromUtf8(kCoverStatuses[static_cast<std::size_t>(laid.status)]);
+                // An invalid sheet's banner leads its line (worked out again: such rows are few).
+                if (cover.hasSheet && laid.status == CoverStatus::Invalid)
+                    cover.message = QString::fromUtf8(kInvalidBanner) + QStringLiteral("：")
+                                    + SheetOfCase(row.c, row.results, when_).invalid.join(QStringLiteral("；"))
+                                    + (cover.message.isEmpty() ? QString() : QStringLiteral("；") + cover.message);
+                if (cover.hasSheet)
+                    cover.page = QString::number(page);
+                page += laid.pages;
+                use(cover);
+            }
+        };
+        // The index's page numbers could change the cover's length; count until they do not.
+        int coverPages = 1;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            painter.BeginCoverCount(summary);
+            forEachCoverRow(coverPages, [&painter](const CoverRow& row) { painter.CountCoverRow(row); });
+            const int counted = painter.EndCoverCount();
+            if (counted == coverPages)
+                break;
+            coverPages = counted;
+        }
+        painter.BeginCover();
+        forEachCoverRow(coverPages, [&painter](const CoverRow& row) { painter.AddCoverRow(row); });
+        painter.EndCover();
+        cases::Progress progress(progress_, err_, SheetsLine("已写入", sheets_), 0);
+        std::rewind(spool_);
+        while (ReadSpoolRecord(spool_, cells)) {
+            const SpooledRow row = FromRecord(cells);
+            if (!row.cover.hasSheet)
+                continue;
+            painter.PaintSheet(SheetOfCase(row.c, row.results, when_));
+            progress.Step();
+        }
+        progress.Done();
     }
     if (!device.Problem().empty())
         Fail("无法写入（" + device.Problem() + "）");

@@ -1,15 +1,18 @@
-// The calculation sheets of a whole plant in one PDF (--batch … --sheets OUT.pdf): a cover table
-// of every row (tag, medium, W, A, d, the error or warning), then one sheet per row that
+// The calculation sheets of a whole plant in one PDF (--batch … --sheets OUT.pdf): a cover with
+// the projects, the date, a table of every row (tag, medium, W, A, d, status, the page its sheet
+// begins on, the error or warning) and a signature block for the set, then one sheet per row that
 // completed, in input order. Rows are spooled to a temporary file as the batch streams them (the
 // values as they were parsed, each text with its length, never read as a table again), so memory
-// stays bounded however many rows there are. The PDF goes through the same output as the result
-// table: beside its target until whole, written into a FIFO or device, "-" for standard output.
+// holds one sheet at a time and, for the page index, 8 bytes a row. The PDF goes through the same
+// output as the result table: beside its target until whole, written into a FIFO or device, "-"
+// for standard output.
 #pragma once
 
 #include <QDateTime>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cases/Batch.h"
 #include "cases/HeadlessForm.h"
@@ -22,8 +25,9 @@ namespace sheet {
 
 class PlantSheets : public cases::BatchRowSink {
 public:
-    // path: the PDF ("-": standard output).
-    explicit PlantSheets(std::string path);
+    // path: the PDF ("-": standard output). With `progress`, laying out and writing the sheets
+    // tell their progress on `err`, as the calculation does.
+    explicit PlantSheets(std::string path, bool progress = false, std::FILE* err = stderr);
     ~PlantSheets() override;
     PlantSheets(const PlantSheets&) = delete;
     PlantSheets& operator=(const PlantSheets&) = delete;
@@ -38,6 +42,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& problem) const;
+    // The projects of the rows as the cover names them.
+    QString ProjectsText() const;
 
     std::string path_;
     std::unique_ptr<cases::OutputFile> file_;  // discarded unless Finish commits it
@@ -45,6 +51,10 @@ private:
     long rows_ = 0;
     long sheets_ = 0;
     QDateTime when_;
+    bool progress_;
+    std::FILE* err_;
+    std::vector<std::string> projects_;  // the first distinct projects, in order
+    bool moreProjects_ = false;
 };
 
 // The cover's "error or warning" of a row: the error box's text when the row stopped, else the

@@ -108,6 +108,8 @@ QString HtmlTable(const Section& s, int padding = 1)
     return html + QStringLiteral("</table>");
 }
 
+}  // namespace
+
 Section SignatureSection()
 {
     Section s;
@@ -118,8 +120,6 @@ Section SignatureSection()
         s.rows.push_back({role, QString(), QString(), QString()});
     return s;
 }
-
-}  // namespace
 
 QString TitleOf(const Sheet& sheet)
 {

@@ -75,6 +75,10 @@ inline constexpr const char* kBasisHeading = "计算依据";
 inline constexpr const char* kNotesHeading = "注意";
 inline constexpr const char* kSignaturesHeading = "签署";
 
+// The signature block that ends every sheet and the cover of a plant's sheets: a row for each
+// role (设计, 校核, 审核) with room for the name, the signature and the date.
+Section SignatureSection();
+
 inline constexpr const char* kTitle = "安全阀计算书";
 inline constexpr const char* kInvalidBanner = "计算结果无效，不能用于选阀";
 // The sheet's title, naming the valve: "安全阀计算书　位号 V-101" (the title alone without a tag).

@@ -31,6 +31,7 @@ constexpr qreal kHeadGapMm = 5;   // between the head's left text and the time a
 constexpr qreal kCellPaddingMm = 1;
 constexpr qreal kFootMm = 7;      // foot band: a rule and one line
 constexpr int kTextPoints = 9;    // nothing on a sheet is smaller
+constexpr qreal kDrawnInsideMm = 1;  // how far a block reaches into a page to be drawn on it
 constexpr int kCoverTitlePoints = 14;
 constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves one heading)
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
@@ -48,6 +49,17 @@ qreal Mm(const QPaintDevice& device, qreal mm) { return mm * device.logicalDpiY(
 qreal BodyHeight(const QPagedPaintDevice& device, qreal headHeight)
 {
     return device.height() - headHeight - Mm(device, kFootMm);
+}
+
+// Starts a new page at `block`. The whole document is laid out again: after a block's format
+// changes, Qt's incremental layout can leave later blocks with no height, and so undrawn (a note
+// and the signatures' heading went missing that way).
+void BreakBefore(QTextDocument& doc, const QTextBlock& block)
+{
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
+    doc.markContentsDirty(0, doc.characterCount());
 }
 
 // Moves each heading that would end a page without the first row of what follows it (a short
@@ -74,10 +86,10 @@ void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
                 } else {
                     next = layout->blockBoundingRect(it.currentBlock());
                 }
-                if (pageOf(next) > pageOf(layout->blockBoundingRect(heading))) {
-                    QTextBlockFormat format = heading.blockFormat();
-                    format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                    QTextCursor(heading).setBlockFormat(format);
+                // (A heading that starts a page already stays apart only from a part taller than a page.)
+                if (pageOf(next) > pageOf(layout->blockBoundingRect(heading))
+                    && heading.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore) {
+                    BreakBefore(doc, heading);
                     moved = true;
                 }
                 heading = QTextBlock();
@@ -134,14 +146,61 @@ void KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
             const QTextBlock block = it.currentBlock();
             const QRectF r = layout->blockBoundingRect(block);
             if (r.height() < pageHeight && pageOf(r.top()) != pageOf(r.bottom() - 2)) {
-                QTextBlockFormat format = block.blockFormat();
-                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-                QTextCursor(block).setBlockFormat(format);
+                BreakBefore(doc, block);
                 moved = true;
             }
         }
         if (!moved)
             return;
+    }
+}
+
+// The notes and the signatures close a sheet, and a checker signs below the notes he has read:
+// when they would straddle a page end, they start the next page together (which adds no page:
+// they end the document, and fit on one). Notes taller than a page leave as many of them behind
+// as they must. Breaks set inside them earlier are dropped, as they now lie on one page.
+void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const auto pageOf = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
+    const QString notes = QString::fromUtf8(kNotesHeading);
+    const QString signatures = QString::fromUtf8(kSignaturesHeading);
+    // The closing part's root-level blocks, from the notes' heading (or the signatures', when a
+    // case has no notes) on; the signature table after them ends the document.
+    std::vector<QTextBlock> blocks;
+    for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (it.currentFrame() != nullptr)
+            continue;
+        const QTextBlock block = it.currentBlock();
+        const bool heading = block.blockFormat().headingLevel() == kHeadingLevel;
+        if (blocks.empty() && heading && (block.text() == notes || block.text() == signatures))
+            blocks.push_back(block);
+        else if (!blocks.empty() && !block.text().isEmpty())
+            blocks.push_back(block);
+    }
+    const QList<QTextFrame*> frames = doc.rootFrame()->childFrames();
+    if (blocks.empty() || frames.isEmpty())
+        return;
+    // Measured without the breaks set inside it (a note moved to the next page would make the
+    // part look taller than it is).
+    bool cleared = false;
+    for (QTextBlock b = blocks.front().next(); b.isValid(); b = b.next())
+        if (b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto) {
+            QTextBlockFormat format = b.blockFormat();
+            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+            QTextCursor(b).setBlockFormat(format);
+            cleared = true;
+        }
+    if (cleared)
+        doc.markContentsDirty(0, doc.characterCount());
+    const qreal bottom = layout->frameBoundingRect(frames.last()).bottom();
+    for (const QTextBlock& start : blocks) {
+        const qreal top = layout->blockBoundingRect(start).top();
+        if (bottom - top >= pageHeight)
+            continue;  // too tall for a page from here: leave this one behind
+        if (pageOf(top) != pageOf(bottom - 2))
+            BreakBefore(doc, start);
+        return;
     }
 }
 
@@ -156,6 +215,10 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     doc->setHtml(sheet.Html(true));
     const qreal body = BodyHeight(device, headHeight);
     doc->setPageSize(QSizeF(device.width(), body));
+    KeepParagraphsWhole(*doc, body);
+    KeepHeadingsWithContent(*doc, body);
+    KeepNotesWithSignatures(*doc, body);
+    // Again for what the last step left (notes taller than a page); nothing moves otherwise.
     KeepParagraphsWhole(*doc, body);
     KeepHeadingsWithContent(*doc, body);
     return doc;
@@ -215,10 +278,11 @@ struct CoverColumn {
     qreal share;
     Qt::Alignment align;  // numbers to the right
 };
-const CoverColumn kCoverColumns[] = {{"序号", 0.06, Qt::AlignRight},     {"位号", 0.14, Qt::AlignLeft},
-                                     {"介质", 0.12, Qt::AlignLeft},      {"W (kg/h)", 0.12, Qt::AlignRight},
-                                     {"A (mm²)", 0.11, Qt::AlignRight},  {"d (mm)", 0.10, Qt::AlignRight},
-                                     {"错误、警告及选型", 0.35, Qt::AlignLeft}};
+const CoverColumn kCoverColumns[] = {{"序号", 0.05, Qt::AlignRight},     {"位号", 0.12, Qt::AlignLeft},
+                                     {"介质", 0.12, Qt::AlignLeft},      {"W (kg/h)", 0.11, Qt::AlignRight},
+                                     {"A (mm²)", 0.10, Qt::AlignRight},  {"d (mm)", 0.10, Qt::AlignRight},
+                                     {"状态", 0.06, Qt::AlignLeft},      {"页码", 0.06, Qt::AlignRight},
+                                     {"错误、警告及选型", 0.28, Qt::AlignLeft}};
 constexpr std::size_t kCoverColumnCount = std::size(kCoverColumns);
 
 // The last cell: the error or warning first, then the suggested orifice and the chosen valve's verdict.
@@ -227,8 +291,11 @@ std::array<QString, kCoverColumnCount> CoverCells(long number, const CoverRow& r
     const QString last = row.message.simplified()
                          + (row.message.isEmpty() || row.valve.isEmpty() ? QString() : QStringLiteral("；"))
                          + row.valve.simplified();
-    return {QString::number(number), row.tag.simplified(), row.medium.simplified(), row.w, row.a, row.d, last};
+    return {QString::number(number), row.tag.simplified(), row.medium.simplified(), row.w, row.a, row.d,
+            row.status, row.page, last};
 }
+
+constexpr qreal kCoverSignatureRowLines = 2.4;  // room to sign by hand
 
 }  // namespace
 
@@ -300,8 +367,12 @@ int PagePainter::PaintSheet(const Sheet& sheet)
         painter_.translate(0, top - page * body);
         const QRectF clip(0, page * body, device_.width(), body);
         painter_.setClipRect(clip);
+        // The layout draws every block whose box (margins included) touches the clip: a heading
+        // that starts the next page, or the last line of the page before, would be drawn here
+        // too, hidden by the clip yet in the PDF's text layer. Only blocks reaching well into the
+        // page are drawn (a line is taller than the margin left out).
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = clip;
+        context.clip = clip.adjusted(0, Mm(device_, kDrawnInsideMm), 0, -Mm(device_, kDrawnInsideMm));
         context.palette.setColor(QPalette::Text, Qt::black);
         doc->documentLayout()->draw(&painter_, context);
         painter_.restore();
@@ -311,6 +382,25 @@ int PagePainter::PaintSheet(const Sheet& sheet)
 }
 
 QString PagePainter::CoverHeadLeft() { return ProgramLine() + QStringLiteral("　计算书汇总"); }
+
+// Under the cover's title: the projects and the date, the rows and sheets, the rows of each
+// status and what the statuses and the page numbers mean.
+QString PagePainter::CoverSummaryText() const
+{
+    const QChar newLine = QChar::LineSeparator;
+    QString text = QStringLiteral("项目：\u2060%1　　日期：\u2060%2").arg(cover_.projects, cover_.when.toString(QStringLiteral("yyyy-MM-dd"))) + newLine;
+    text += QStringLiteral("共 %1 行：%2 份计算书附后（按输入顺序），%3 行因错误未出计算书。")
+                .arg(cover_.rows)
+                .arg(cover_.sheets)
+                .arg(cover_.rows - cover_.sheets) + newLine;
+    QStringList counts;
+    for (std::size_t i = 0; i < cover_.statuses.size(); ++i)
+        counts << QStringLiteral("%1 %2 行").arg(QString::fromUtf8(kCoverStatuses[i])).arg(cover_.statuses[i]);
+    text += QStringLiteral("状态：%1。无效：计算出错停止，或计算结果无效、不能用于选阀；偏小、略小：对照 API 520/521，"
+                           "泄放能力偏小（R < 0.9）、略小（0.9 ≤ R < 1.0）。页码：该行计算书在本文件中的起始页。")
+                .arg(counts.join(QStringLiteral("，")));
+    return text;
+}
 
 qreal PagePainter::CoverRowHeight(const CoverRow& row, long number)
 {
@@ -330,8 +420,21 @@ qreal PagePainter::CoverHeaderHeight() const { return QFontMetricsF(Font(kTextPo
 
 qreal PagePainter::CoverTitleHeight() const
 {
+    const qreal line = QFontMetricsF(Font(kTextPoints), &device_).height();
     return QFontMetricsF(Font(kCoverTitlePoints, true), &device_).height() * 1.4 +
-           QFontMetricsF(Font(kTextPoints), &device_).height() * 1.6;
+           Wrapped(CoverSummaryText(), Font(kTextPoints), device_, device_.width(), Qt::AlignLeft).Height() + line * 0.6;
+}
+
+qreal PagePainter::CoverSignatureRowHeight() const
+{
+    return QFontMetricsF(Font(kTextPoints), &device_).height() * kCoverSignatureRowLines;
+}
+
+// The heading, the header row and a row for each role.
+qreal PagePainter::CoverSignaturesHeight() const
+{
+    return QFontMetricsF(Font(10, true), &device_).height() * 1.8 + Mm(device_, 1) + CoverHeaderHeight() +
+           static_cast<qreal>(SignatureSection().rows.size()) * CoverSignatureRowHeight();
 }
 
 // Where a row of `height` goes: on the current page when it fits below the rows so far, else at
@@ -341,10 +444,12 @@ bool PagePainter::CoverRowFits(qreal height) const
     return rowTop_ + height <= coverBodyBottom_ + 0.5 || rowTop_ <= coverFirstRowTop_ + 0.5;
 }
 
-void PagePainter::BeginCoverCount(const QDateTime& when)
+int PagePainter::SheetPages(const Sheet& sheet) { return LayOut(sheet, device_, HeadHeight(sheet, device_))->pageCount(); }
+
+void PagePainter::BeginCoverCount(const CoverSummary& summary)
 {
-    coverWhen_ = when;
-    coverHead_ = Head(CoverHeadLeft(), WhenText(coverWhen_), device_).height;
+    cover_ = summary;
+    coverHead_ = Head(CoverHeadLeft(), WhenText(cover_.when), device_).height;
     coverBodyBottom_ = coverHead_ + BodyHeight(device_, coverHead_);
     coverFirstRowTop_ = coverHead_ + CoverTitleHeight() + CoverHeaderHeight();
     rowTop_ = coverFirstRowTop_;
@@ -364,23 +469,28 @@ void PagePainter::CountCoverRow(const CoverRow& row)
     rowTop_ += height;
 }
 
-void PagePainter::BeginCover(long rows, long sheets)
+int PagePainter::EndCoverCount()
 {
-    coverRows_ = rows;
-    coverSheets_ = sheets;
+    // The signatures whole, below the last row or on a page of their own.
+    if (rowTop_ + CoverSignaturesHeight() > coverBodyBottom_ + 0.5)
+        ++countedPages_;
+    return countedPages_;
+}
+
+void PagePainter::BeginCover()
+{
     coverRow_ = 0;
     coverPages_ = countedPages_;
     coverPage_ = 0;
     PaintCoverHead();
 }
 
-void PagePainter::PaintCoverHead()
+void PagePainter::PaintCoverHead(bool tableHeader)
 {
     NewPage();
     ++coverPage_;
-    const qreal head = PaintHead(CoverHeadLeft(), WhenText(coverWhen_));
+    const qreal head = PaintHead(CoverHeadLeft(), WhenText(cover_.when));
     PaintFoot(QStringLiteral("汇总表 第 %1 页 共 %2 页").arg(coverPage_).arg(coverPages_));
-    const QFontMetricsF metrics(Font(kTextPoints), &device_);
     const qreal headerHeight = CoverHeaderHeight();
     qreal y = head;
     const qreal width = device_.width();
@@ -392,26 +502,25 @@ void PagePainter::PaintCoverHead()
         painter_.drawText(QRectF(0, y, width, title.height() * 1.4), Qt::AlignCenter,
                           QStringLiteral("安全阀计算书汇总"));
         y += title.height() * 1.4;
-        painter_.setFont(Font(kTextPoints));
-        painter_.drawText(QRectF(0, y, width, metrics.height() * 1.6), Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("共 %1 行：%2 份计算书附后（按输入顺序），%3 行因错误未出计算书。")
-                              .arg(coverRows_)
-                              .arg(coverSheets_)
-                              .arg(coverRows_ - coverSheets_));
-        y += metrics.height() * 1.6;
+        const Wrapped summary(CoverSummaryText(), Font(kTextPoints), device_, width, Qt::AlignLeft);
+        summary.Draw(painter_, QPointF(0, y));
+        y += summary.Height() + QFontMetricsF(Font(kTextPoints), &device_).height() * 0.6;
     }
-    painter_.setFont(Font(kTextPoints, true));
-    qreal x = 0;
-    for (const CoverColumn& column : kCoverColumns) {
-        const QRectF cell(x, y, width * column.share, headerHeight);
-        painter_.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
-        painter_.drawRect(cell);
-        painter_.drawText(cell.adjusted(Mm(device_, kCellPaddingMm), 0, -Mm(device_, kCellPaddingMm), 0),
-                          Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(column.title));
-        x += width * column.share;
+    if (tableHeader) {
+        painter_.setFont(Font(kTextPoints, true));
+        qreal x = 0;
+        for (const CoverColumn& column : kCoverColumns) {
+            const QRectF cell(x, y, width * column.share, headerHeight);
+            painter_.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
+            painter_.drawRect(cell);
+            painter_.drawText(cell.adjusted(Mm(device_, kCellPaddingMm), 0, -Mm(device_, kCellPaddingMm), 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(column.title));
+            x += width * column.share;
+        }
+        y += headerHeight;
     }
     painter_.restore();
-    rowTop_ = y + headerHeight;
+    rowTop_ = y;
     coverFirstRowTop_ = rowTop_;
     coverBodyBottom_ = head + BodyHeight(device_, head);
 }
@@ -440,6 +549,41 @@ void PagePainter::AddCoverRow(const CoverRow& row)
     }
     painter_.restore();
     rowTop_ += rowHeight;
+}
+
+// The set's signature block, as on every sheet, below the last row when it fits there whole.
+void PagePainter::EndCover()
+{
+    if (rowTop_ + CoverSignaturesHeight() > coverBodyBottom_ + 0.5)
+        PaintCoverHead(false);
+    const Section signatures = SignatureSection();
+    const qreal width = device_.width();
+    const QFont headingFont = Font(10, true);
+    const qreal headingHeight = QFontMetricsF(headingFont, &device_).height() * 1.8;
+    painter_.save();
+    painter_.setPen(Qt::black);
+    painter_.setFont(headingFont);
+    painter_.drawText(QRectF(0, rowTop_, width, headingHeight), Qt::AlignLeft | Qt::AlignBottom, signatures.heading);
+    qreal y = rowTop_ + headingHeight + Mm(device_, 1);
+    const auto paintRow = [&](const QStringList& cells, qreal height, bool header) {
+        painter_.setFont(Font(kTextPoints, header));
+        qreal x = 0;
+        for (int i = 0; i < signatures.header.size(); ++i) {
+            const QRectF cell(x, y, width * signatures.widths.value(i) / 100.0, height);
+            if (header)
+                painter_.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
+            painter_.drawRect(cell);
+            painter_.drawText(cell.adjusted(Mm(device_, kCellPaddingMm), 0, -Mm(device_, kCellPaddingMm), 0),
+                              Qt::AlignLeft | Qt::AlignVCenter, cells.value(i));
+            x += cell.width();
+        }
+        y += height;
+    };
+    paintRow(signatures.header, CoverHeaderHeight(), true);
+    for (const QStringList& row : signatures.rows)
+        paintRow(row, CoverSignatureRowHeight(), false);
+    painter_.restore();
+    rowTop_ = y;
 }
 
 int SheetPageCount(const Sheet& sheet)

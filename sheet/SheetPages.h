@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QPainter>
 #include <QString>
+#include <array>
 #include <memory>
 
 #include "sheet/Sheet.h"
@@ -22,10 +23,27 @@ void UseSheetPageLayout(QPagedPaintDevice& device);
 struct CoverRow {
     QString tag;
     QString medium;
-    QString w, a, d;   // result texts
+    QString w, a, d;   // result texts; empty for a row that stopped with an error box
+    QString status;    // one of kCoverStatuses
+    QString page;      // the page of the PDF on which the row's sheet begins; empty without a sheet
     QString valve;     // the suggested orifice, the chosen valve and its verdict
     QString message;   // the error or warning of the row, empty when none
     bool hasSheet = false;
+};
+
+// A row's status on the cover: usable; not usable (it stopped with an error box, or its sheet
+// carries the invalid banner); the API cross-check finds its capacity short (R < 0.9) or a little
+// short (0.9 ≤ R < 1.0).
+enum class CoverStatus { Valid, Invalid, Shortfall, Marginal };
+inline constexpr const char* kCoverStatuses[] = {"有效", "无效", "偏小", "略小"};
+
+// What the cover says of the whole set above its table.
+struct CoverSummary {
+    QDateTime when;
+    QString projects;                // the rows' projects as the cover names them
+    long rows = 0;
+    long sheets = 0;                 // rows with a sheet
+    std::array<long, 4> statuses{};  // rows of each CoverStatus
 };
 
 // Paints on a paged device: each sheet starts on a fresh page.
@@ -41,14 +59,20 @@ public:
     // Paints a sheet; returns its number of pages.
     int PaintSheet(const Sheet& sheet);
 
+    // The number of pages `sheet` takes when painted here.
+    int SheetPages(const Sheet& sheet);
+
     // The cover, in two passes over the same rows, so that its pages are known before the first
-    // is painted: BeginCoverCount and CountCoverRow for each row in order, then BeginCover
-    // (`rows` rows in all, `sheets` of which have a sheet) and AddCoverRow for each. Its pages
-    // count separately from the sheets'. Every cell wraps; nothing is cut.
-    void BeginCoverCount(const QDateTime& when);
+    // is painted: BeginCoverCount, CountCoverRow for each row in order and EndCoverCount, which
+    // returns the cover's pages; then BeginCover, AddCoverRow for each row and EndCover, which
+    // adds the set's signature block. Its pages count separately from the sheets'. Every cell
+    // wraps; nothing is cut.
+    void BeginCoverCount(const CoverSummary& summary);
     void CountCoverRow(const CoverRow& row);
-    void BeginCover(long rows, long sheets);
+    int EndCoverCount();
+    void BeginCover();
     void AddCoverRow(const CoverRow& row);
+    void EndCover();
 
 private:
     void NewPage();
@@ -56,11 +80,16 @@ private:
     qreal PaintHead(const QString& left, const QString& right);
     void PaintFoot(const QString& text);
     QFont Font(int pointSize, bool bold = false) const;
-    void PaintCoverHead();
+    // A new cover page: head, foot, on the first the title and the summary, then the table's
+    // header row unless `tableHeader` is false (a page for the signatures alone).
+    void PaintCoverHead(bool tableHeader = true);
     static QString CoverHeadLeft();
+    QString CoverSummaryText() const;
     qreal CoverRowHeight(const CoverRow& row, long number);
     qreal CoverHeaderHeight() const;
     qreal CoverTitleHeight() const;
+    qreal CoverSignaturesHeight() const;
+    qreal CoverSignatureRowHeight() const;
     bool CoverRowFits(qreal height) const;
 
     QPagedPaintDevice& device_;
@@ -68,8 +97,7 @@ private:
     bool pageUsed_ = false;
 
     // The cover being painted.
-    long coverRows_ = 0;
-    long coverSheets_ = 0;
+    CoverSummary cover_;
     long coverRow_ = 0;
     int coverPages_ = 0;
     int coverPage_ = 0;
@@ -79,7 +107,6 @@ private:
     qreal coverBodyBottom_ = 0;
     long countedRows_ = 0;
     int countedPages_ = 1;
-    QDateTime coverWhen_;
 };
 
 // The number of pages a sheet takes on A4 (for tests and the window's messages).

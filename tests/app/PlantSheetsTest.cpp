@@ -1,22 +1,34 @@
 // --batch … --sheets OUT.pdf run as a user runs it over SSH (no display): the cover lists every
-// row with its error, each completed row gets its sheet in input order, an input error or a
-// sheets file that is an input leaves no file, and the option's place on the command line.
+// row with its status, the page its sheet begins on and its error, each completed row gets its
+// sheet in input order, no paragraph is cut by a page end and nothing is drawn twice, the PDF
+// phase tells its progress on a terminal, an input error or a sheets file that is an input
+// leaves no file, and the option's place on the command line.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 #include <QTemporaryDir>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/CommandLine.h"
+#include "cases/HeadlessForm.h"
+#include "sheet/Sheet.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
 
 using testing_support::PdfPages;
+using testing_support::PdfWord;
+using testing_support::PdfWordPage;
+using testing_support::PdfWords;
 using testing_support::ProgramRun;
 using testing_support::RunProgram;
 using testing_support::Squeezed;
@@ -61,6 +73,128 @@ TEST(PlantSheets, EachSheetKeepsItsRowsDocumentNumberRevisionAndDesignPressure)
     EXPECT_TRUE(second.contains(QStringLiteral("未给出")));
 }
 
+// A row of a batch table by its columns; the same row as a case, as the batch reads it (columns
+// it does not give keep the window's start values).
+using Columns = std::vector<std::pair<std::string, std::string>>;
+
+cases::Case CaseOfColumns(const Columns& columns)
+{
+    cases::Case c;
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        c.fields[i] = cases::kFields[i].startText;
+    for (const auto& [key, text] : columns) {
+        if (key == "tag")
+            c.tag = text;
+        else if (key == "project")
+            c.project = text;
+        else if (key == "valve_model")
+            cases::ValveText(c.valve, 0) = text;
+        else if (key == "valve_letter")
+            cases::ValveText(c.valve, cases::kValveLetterKey) = text;
+        for (int i = 0; i < cases::kSelectionCount; ++i)
+            if (key == cases::kSelections[i].key && !text.empty())
+                c.selections[i] = std::stoi(text);
+        for (int i = 0; i < cases::kFieldCount; ++i)
+            if (key == cases::kFields[i].key)
+                c.fields[i] = text;
+    }
+    return c;
+}
+
+QByteArray TableOf(const std::vector<Columns>& rows)
+{
+    QByteArrayList header;
+    for (const auto& column : rows.front())
+        header << QByteArray::fromStdString(column.first);
+    QByteArray table = header.join(',') + "\n";
+    for (const Columns& row : rows) {
+        QByteArrayList cells;
+        for (const auto& [key, text] : row)
+            cells << QByteArray::fromStdString(text);
+        table += cells.join(',') + "\n";
+    }
+    return table;
+}
+
+// A vessel row: an insulated horizontal vessel with gas (V-101 of the examples), `changes` applied.
+Columns GasRow(const std::string& tag, const std::map<std::string, std::string>& changes = {})
+{
+    Columns row{{"tag", tag}, {"project", "乙烯装置"}, {"insulation", "0"}, {"vessel", "0"}, {"wall_factor", ""},
+                {"opening", "0"}, {"medium", "0"}, {"t", "100"}, {"q", "400"}, {"Do", "2"}, {"L", "10"}, {"h", ""},
+                {"Po", ""}, {"Pw", "1.0"}, {"K", "0.65"}, {"M", "29"}, {"Z", "1"}, {"T", "100"}, {"k", "1.4"},
+                {"phi", ""}, {"hv", ""}, {"rho", ""}, {"valve_model", ""}, {"valve_letter", ""}};
+    for (auto& [key, text] : row)
+        if (const auto it = changes.find(key); it != changes.end())
+            text = it->second;
+    return row;
+}
+
+// The liquid row E-201 and the steam row D-301 of the examples, on the same columns.
+Columns LiquidRow(const std::string& tag)
+{
+    return GasRow(tag, {{"insulation", "1"}, {"vessel", "2"}, {"wall_factor", "2"}, {"opening", "1"}, {"medium", "2"},
+                        {"t", ""}, {"L", ""}, {"h", "5"}, {"Po", "0.5"}, {"T", "20"}, {"hv", "2"}, {"rho", "1000"}});
+}
+Columns SteamRow(const std::string& tag, const std::map<std::string, std::string>& changes = {})
+{
+    Columns row = GasRow(tag, {{"insulation", "1"}, {"vessel", "1"}, {"wall_factor", "3"}, {"medium", "1"},
+                               {"q", "2257"}, {"Do", "3.2"}, {"L", "6.5"}, {"K", ""}, {"M", "18"}, {"T", "200"},
+                               {"k", "1.3"}, {"valve_model", "A42Y"}, {"valve_letter", "J"}});
+    for (auto& [key, text] : row)
+        if (const auto it = changes.find(key); it != changes.end())
+            text = it->second;
+    return row;
+}
+
+QString Squeeze(QString text) { return Squeezed(text).remove(u'\n').remove(u'\u3000'); }
+
+// The words of a cover's table line: those level with the row's tag (the first line of each cell
+// is drawn at the row's top), left to right.
+std::vector<PdfWord> CoverLine(const std::vector<PdfWordPage>& pages, int coverPages, const QString& tag)
+{
+    for (int p = 0; p < coverPages; ++p)
+        for (const PdfWord& word : pages[p].words)
+            if (word.text == tag) {
+                std::vector<PdfWord> line;
+                for (const PdfWord& other : pages[p].words)
+                    if (std::abs(other.box.top() - word.box.top()) < 1.5)
+                        line.push_back(other);
+                std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+                return line;
+            }
+    ADD_FAILURE() << tag.toStdString() << " not on the cover";
+    return {};
+}
+
+QStringList Texts(const std::vector<PdfWord>& words)
+{
+    QStringList texts;
+    for (const PdfWord& word : words)
+        texts << word.text;
+    return texts;
+}
+
+// The integers of a cover line: its number, then the page its sheet begins on (when it has one).
+std::vector<int> Integers(const std::vector<PdfWord>& line)
+{
+    std::vector<int> numbers;
+    for (const PdfWord& word : line) {
+        bool ok = false;
+        const int n = word.text.toInt(&ok);
+        if (ok)
+            numbers.push_back(n);
+    }
+    return numbers;
+}
+
+int CoverPageCount(const QStringList& pages)
+{
+    int cover = 0;
+    while (cover < pages.size() && Squeezed(pages[cover]).contains(QStringLiteral("汇总表第")))
+        ++cover;
+    return cover;
+}
+
 TEST(PlantSheets, TheExampleTableGivesACoverAndOneSheetPerCompletedRowWithoutADisplay)
 {
     QTemporaryDir dir;
@@ -82,7 +216,8 @@ TEST(PlantSheets, TheExampleTableGivesACoverAndOneSheetPerCompletedRowWithoutADi
     EXPECT_TRUE(Squeezed(cover).contains(QStringLiteral("汇总表第1页共1页")));
     for (const char* text : {"V-101", "V-102", "E-201", "D-301", "T-401", "443.2369", "59.9510", "8.7368",
                              "'' is not a valid floating point value.", "介质为水蒸气"})
-        EXPECT_TRUE(cover.contains(QString::fromUtf8(text))) << text << " missing in the cover:\n" << cover.toStdString();
+        EXPECT_TRUE(Squeeze(cover).contains(Squeeze(QString::fromUtf8(text)))) << text << " missing in the cover:\n"
+                                                                       << cover.toStdString();
     const char* const tags[] = {"V-101", "V-102", "E-201", "D-301"};
     int page = 1;
     for (const char* tag : tags) {
@@ -126,8 +261,181 @@ TEST(PlantSheets, FortyRowsWithErrorRowsFillTheCoverInOrder)
         EXPECT_GT(at, last) << "P-" << i << " in input order";
         last = at;
     }
-    EXPECT_EQ(cover.count(QStringLiteral("'' is not a valid floating point value.")), 4);
+    EXPECT_EQ(Squeeze(cover).count(Squeeze(QStringLiteral("'' is not a valid floating point value."))), 4);
     EXPECT_TRUE(pages.last().contains(QStringLiteral("位号：P-39")));
+}
+
+// One row of each status. Verdicts worked out by hand from docs/method.md's formulas:
+// - V-101: R = 1.699 (README's table) → usable.
+// - E-201: R = 0.043 (README's table) → shortfall.
+// - M-1, V-101 at t = 490 °C: W ∝ (650 − t) and API's W_api ∝ F ∝ (904 − t), so
+//   R = 1.699 × (160/550)/(414/804) = 0.960 → marginal.
+// - F-1, V-101 with Do = 3 and T empty: W (618.0601) and Ar are shown, then reading T stops the
+//   calculation with the error box → not usable, and the cover shows no W.
+// - S-1, D-301 at Pw = 25 MPa: Ps = 1.03·(25 + 0.1·25 + 0.1)… > 22 MPa, A not computed → banner.
+// - U-1, V-101 with no opening type: d = 0 → banner.
+struct StatusRow {
+    const char* tag;
+    Columns columns;
+    const char* status;
+};
+
+TEST(PlantSheets, TheCoverGivesEachRowOneStatusAndAFailedRowNoResult)
+{
+    const std::vector<StatusRow> rows = {
+        {"V-101", GasRow("V-101"), "有效"},
+        {"E-201", LiquidRow("E-201"), "偏小"},
+        {"M-1", GasRow("M-1", {{"t", "490"}}), "略小"},
+        {"F-1", GasRow("F-1", {{"Do", "3"}, {"T", ""}}), "无效"},
+        {"S-1", SteamRow("S-1", {{"Pw", "25"}, {"valve_model", ""}, {"valve_letter", ""}}), "无效"},
+        {"U-1", GasRow("U-1", {{"opening", ""}}), "无效"},
+    };
+    std::vector<Columns> table;
+    for (const StatusRow& row : rows)
+        table.push_back(row.columns);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("kinds.pdf"));
+    const QString csv = dir.filePath(QStringLiteral("kinds.csv"));
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), Write(dir, QStringLiteral("in.csv"), TableOf(table)),
+                                       QStringLiteral("--sheets"), pdf, QStringLiteral("-o"), csv});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QStringList pages = PdfPages(pdf);
+    const int coverPages = CoverPageCount(pages);
+    ASSERT_EQ(coverPages, 1);
+    EXPECT_TRUE(Squeezed(pages[0]).contains(QStringLiteral("状态：有效1行，无效3行，偏小1行，略小1行。"))) << pages[0].toStdString();
+    const std::vector<PdfWordPage> words = PdfWords(pdf);
+    const QStringList statuses{QStringLiteral("有效"), QStringLiteral("无效"), QStringLiteral("偏小"), QStringLiteral("略小")};
+    for (const StatusRow& row : rows) {
+        const QStringList line = Texts(CoverLine(words, coverPages, QString::fromUtf8(row.tag)));
+        QStringList shown;
+        for (const QString& word : line)
+            if (statuses.contains(word))
+                shown << word;
+        EXPECT_EQ(shown, QStringList{QString::fromUtf8(row.status)}) << row.tag << ": " << line.join(u' ').toStdString();
+    }
+    // The failed row: the result table has the W it showed before stopping; its cover line has
+    // its error, no result and no page.
+    QFile results(csv);
+    ASSERT_TRUE(results.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = results.readAll().split('\n');
+    const QList<QByteArray> header = lines[0].split(',');
+    const QList<QByteArray> failed = lines[4].split(',');
+    ASSERT_TRUE(failed[0].endsWith("F-1"));
+    const QString partialW = QString::fromUtf8(failed[header.indexOf("W")]);
+    EXPECT_EQ(partialW, QStringLiteral("618.0601")) << "9.4 × (π × 3 × 10)^0.82 × 550 × 0.046/(0.04 × 400)";
+    const std::vector<PdfWord> line = CoverLine(words, coverPages, QStringLiteral("F-1"));
+    EXPECT_FALSE(Texts(line).contains(partialW));
+    EXPECT_FALSE(Squeezed(pages[0]).contains(partialW));
+    for (const QString& word : Texts(line))
+        EXPECT_FALSE(word.contains(u'.') && word.at(0).isDigit()) << "no result on a failed row's line: " << word.toStdString();
+    EXPECT_EQ(Integers(line).size(), 1U) << "its number, and no page: " << Texts(line).join(u' ').toStdString();
+    EXPECT_TRUE(Squeezed(pages[0]).contains(QStringLiteral("''isnotavalidfloatingpoint")));
+    // An invalid sheet's line says why, as its banner does.
+    EXPECT_TRUE(Squeeze(pages[0]).contains(QStringLiteral("计算结果无效，不能用于选阀：未选择安全阀开启方式")));
+    // A signature block for the whole set, after the table.
+    const QString cover = Squeezed(pages[0]);
+    EXPECT_GT(cover.indexOf(QStringLiteral("签署")), cover.indexOf(QStringLiteral("U-1")));
+    for (const char* role : {"设计", "校核", "审核", "姓名", "签字", "日期"})
+        EXPECT_TRUE(cover.contains(QString::fromUtf8(role))) << role;
+}
+
+// Forty sheets of four kinds (gas, liquid, steam with a chosen valve, a larger gas vessel): the
+// cover names each row's first page, and that page is the one with its title; every paragraph
+// (the notes, each section's notes) is whole on one page; no line of a page is drawn again on the
+// next page of its sheet, no two words lie on each other, and nothing lies outside the margins.
+TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDrawnTwice)
+{
+    std::vector<Columns> table;
+    for (int i = 1; i <= 40; ++i) {
+        const std::string tag = "P-" + std::to_string(i);
+        switch (i % 4) {
+        case 0: table.push_back(GasRow(tag)); break;
+        case 1: table.push_back(GasRow(tag, {{"insulation", "1"}, {"wall_factor", "0"}, {"opening", "2"}, {"Po", "1.0"},
+                                             {"T", "20"}, {"phi", "0.5"}, {"hv", "2"}, {"t", ""}}));
+            break;
+        case 2: table.push_back(LiquidRow(tag)); break;
+        default: table.push_back(SteamRow(tag)); break;
+        }
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("forty.pdf"));
+    const ProgramRun run = RunProgram({QStringLiteral("--batch"), Write(dir, QStringLiteral("forty.csv"), TableOf(table)),
+                                       QStringLiteral("-o"), dir.filePath(QStringLiteral("out.csv")),
+                                       QStringLiteral("--sheets"), pdf});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QStringList pages = PdfPages(pdf);
+    const std::vector<PdfWordPage> words = PdfWords(pdf);
+    ASSERT_EQ(words.size(), static_cast<std::size_t>(pages.size()));
+    const int coverPages = CoverPageCount(pages);
+    ASSERT_GE(coverPages, 1);
+
+    // The index: each row's first page, from the cover.
+    std::vector<int> first;
+    for (const Columns& row : table) {
+        const std::vector<int> numbers = Integers(CoverLine(words, coverPages, QString::fromStdString(row[0].second)));
+        ASSERT_EQ(numbers.size(), 2U) << row[0].second;
+        first.push_back(numbers[1]);
+    }
+    first.push_back(static_cast<int>(pages.size()) + 1);
+    EXPECT_EQ(first.front(), coverPages + 1);
+    cases::HeadlessCalculator calculator;
+    for (std::size_t r = 0; r + 1 < first.size(); ++r) {
+        const cases::Case c = CaseOfColumns(table[r]);
+        SCOPED_TRACE(c.tag);
+        ASSERT_LT(first[r], first[r + 1]);
+        ASSERT_LE(first[r + 1] - first[r], 4) << "four pages a sheet at most in a wide fallback font";
+        const QRegularExpression title(QStringLiteral("安全阀计算书位号%1(?!\\d)").arg(QString::fromStdString(c.tag)));
+        for (int p = 0; p < pages.size(); ++p)
+            EXPECT_EQ(Squeeze(pages[p]).contains(title), p == first[r] - 1) << "the title on page " << p + 1;
+        EXPECT_TRUE(Squeezed(pages[first[r] - 1]).contains(QStringLiteral("第1页共")));
+
+        // Every paragraph on one of the sheet's pages.
+        const sheet::Sheet s = sheet::SheetOfCase(c, calculator.Calculate(c).results, QDateTime::currentDateTime());
+        QStringList paragraphs = s.notes;
+        for (const sheet::Section& section : s.sections)
+            paragraphs << section.notes;
+        ASSERT_FALSE(s.notes.isEmpty());
+        for (const QString& paragraph : paragraphs) {
+            int holding = 0;
+            for (int p = first[r] - 1; p < first[r + 1] - 1; ++p)
+                holding += Squeeze(pages[p]).contains(Squeeze(paragraph)) ? 1 : 0;
+            EXPECT_EQ(holding, 1) << paragraph.toStdString();
+        }
+        // No line of a page again on the next: only the head (whose text wraps) and tables'
+        // header rows come back, and those are short.
+        const QString head = Squeeze(sheet::ProgramLine() + QStringLiteral("项目：乙烯装置位号：") + QString::fromStdString(c.tag));
+        for (int p = first[r]; p < first[r + 1] - 1; ++p) {
+            const QStringList before = pages[p - 1].split(u'\n');
+            for (const QString& line : pages[p].split(u'\n'))
+                if (Squeeze(line).size() >= 12 && !head.contains(Squeeze(line)) && !line.contains(QStringLiteral("计算时间")))
+                    EXPECT_FALSE(before.contains(line)) << "page " << p + 1 << " again: " << line.toStdString();
+        }
+    }
+    testing_support::ExpectEveryWordOnceInItsBand(words);
+}
+
+// On a terminal the PDF phase tells its progress as the calculation does, each phase on a line
+// of its own (script(1) gives the program a terminal); into a pipe nothing (the tests above).
+TEST(PlantSheets, ThePdfPhaseTellsItsProgressOnATerminal)
+{
+    QTemporaryDir dir;
+    const QString command = QStringLiteral("'%1' --batch '%2' -o '%3' --sheets '%4'")
+                                .arg(QStringLiteral(SVC_EXECUTABLE),
+                                     Write(dir, QStringLiteral("in.csv"), TableOf({GasRow("V-1"), GasRow("V-2"), GasRow("V-3", {{"q", ""}})})),
+                                     dir.filePath(QStringLiteral("out.csv")), dir.filePath(QStringLiteral("out.pdf")));
+    const ProgramRun run = RunProgram({QStringLiteral("-qec"), command, QStringLiteral("/dev/null")}, {}, QStringLiteral("script"));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const QString out = QString::fromStdString(run.out);
+    const qsizetype calculated = out.indexOf(QStringLiteral("已计算 3 行，每秒"));
+    const qsizetype laidOut = out.indexOf(QStringLiteral("已排版 2/2 份计算书，每秒"));
+    const qsizetype written = out.indexOf(QStringLiteral("已写入 2/2 份计算书，每秒"));
+    EXPECT_GE(calculated, 0) << run.out;
+    EXPECT_GT(laidOut, calculated) << run.out;
+    EXPECT_GT(written, laidOut) << run.out;
+    // Each phase's line ends before the next begins.
+    EXPECT_TRUE(out.mid(calculated, laidOut - calculated).contains(u'\n')) << run.out;
+    EXPECT_TRUE(out.mid(laidOut, written - laidOut).contains(u'\n')) << run.out;
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("out.pdf"))));
 }
 
 TEST(PlantSheets, AnInputErrorOrASheetsFileThatIsAnInputLeavesNoFile)

@@ -5,9 +5,12 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QRegularExpression>
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cases/Batch.h"
 #include "form/HelpWindow.h"
 #include "tests/support/DocumentExamples.h"
 
@@ -32,6 +35,34 @@ TEST(UserGuide, TheHelpWindowShowsTheGuideOfTheRepository)
     const QString onDisk = testing_support::ReadDocument(kGuide);
     ASSERT_FALSE(onDisk.isEmpty());
     EXPECT_TRUE(form::UserGuideMarkdown() == onDisk) << "the bundled guide is not docs/user-guide.zh_CN.md";
+}
+
+// The guide's list of the batch's result columns is the program's, in its order, and the counts
+// it states in words are the sizes of the groups it names.
+TEST(UserGuide, NamesTheBatchsResultColumnsInTheProgramsOrder)
+{
+    const QString guide = testing_support::ReadDocument(kGuide);
+    const qsizetype start = guide.indexOf(QStringLiteral("再加 `W`"));
+    const qsizetype end = guide.indexOf(QStringLiteral("各列的完整说明"), start);
+    ASSERT_GE(start, 0);
+    ASSERT_GT(end, start);
+    const QString sentence = guide.mid(start, end - start);
+    std::vector<std::string> named;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("`([^`]+)`")).globalMatch(sentence))
+        named.push_back(m.captured(1).toStdString());
+    const std::vector<std::string> columns(std::begin(cases::kResultColumns), std::end(cases::kResultColumns));
+    EXPECT_EQ(named, columns);
+
+    const auto at = [&](const char* name) { return std::find(columns.begin(), columns.end(), name) - columns.begin(); };
+    static const char* const kNumerals[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    const auto cross = at("check") + 1 - at("W_api");
+    const auto selection = static_cast<std::ptrdiff_t>(columns.size()) - at("suggested_orifice");
+    ASSERT_LT(cross, 10);
+    ASSERT_LT(selection, 10);
+    EXPECT_TRUE(sentence.contains(QStringLiteral("对照计算的%1列 `W_api`").arg(QString::fromUtf8(kNumerals[cross]))))
+        << sentence.toStdString();
+    EXPECT_TRUE(sentence.contains(QStringLiteral("选型的%1列 `suggested_orifice`").arg(QString::fromUtf8(kNumerals[selection]))))
+        << sentence.toStdString();
 }
 
 class GuideExampleInWindow : public testing_support::WorkedExampleWindow,

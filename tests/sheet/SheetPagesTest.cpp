@@ -77,6 +77,33 @@ void ExpectHeadAndFootOnEveryPage(const QStringList& pages, const QString& tag)
     }
 }
 
+// A page's body lines: without the head (program, project, tag, time), the foot and blank lines.
+QStringList BodyLines(const QString& page)
+{
+    QStringList lines;
+    for (const QString& line : page.split(u'\n', Qt::SkipEmptyParts)) {
+        const QString text = line.trimmed();
+        if (text.isEmpty() || text.contains(QStringLiteral("页 共")) || text.contains(QStringLiteral("安全阀计算软件"))
+            || text.startsWith(QStringLiteral("项目：")) || text.startsWith(QStringLiteral("位号："))
+            || text.startsWith(QStringLiteral("计算时间：")))
+            continue;
+        lines << text;
+    }
+    return lines;
+}
+
+// No page ends with a heading: the last line of each page's body is not one of them.
+void ExpectNoPageEndsWithAHeading(const QStringList& pages)
+{
+    for (const QString& page : pages) {
+        const QStringList lines = BodyLines(page);
+        ASSERT_FALSE(lines.isEmpty());
+        for (const char* heading : {"计算结果", "类型选择", "输入数据", "计算过程", "附加对照", "注意", "签署",
+                                    "对照计算（API 521 / API 520 / API 526）", "选型与校核", "选型校核清单"})
+            EXPECT_NE(lines.last(), QString::fromUtf8(heading)) << page.toStdString();
+    }
+}
+
 struct MediumCase {
     const char* name;
     Selection selection;
@@ -146,18 +173,58 @@ TEST(SheetPages, ASectionAddedByOneCallBreaksOntoAnotherPageWithItsHeaderRepeate
     const QStringList pages = WrittenPages(s, dir);
     ASSERT_GE(pages.size(), 2);
     ExpectHeadAndFootOnEveryPage(pages, QStringLiteral("V-101"));
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("对照项"))) << "the header row again on the last page";
-    EXPECT_TRUE(pages.last().contains(QStringLiteral("行 40")));
+    // The section's last row under its header row again (the notes and signatures may follow
+    // on a page of their own).
+    qsizetype rowsEnd = pages.size() - 1;
+    while (rowsEnd > 0 && !pages[rowsEnd].contains(QStringLiteral("行 40")))
+        --rowsEnd;
+    EXPECT_TRUE(pages[rowsEnd].contains(QStringLiteral("行 40")));
+    EXPECT_GT(rowsEnd, 0) << "forty rows do not fit on the first page";
+    EXPECT_TRUE(pages[rowsEnd].contains(QStringLiteral("对照项"))) << "the header row again on the page of the last row";
     EXPECT_TRUE(pages.last().contains(QStringLiteral("附加注意事项")));
-    // No page ends with a heading: the last line of each page's body is not one of them.
-    for (const QString& page : pages) {
-        QStringList lines = page.split(u'\n', Qt::SkipEmptyParts);
-        while (!lines.isEmpty() && (lines.last().contains(QStringLiteral("页 共")) || lines.last().trimmed().isEmpty()))
-            lines.removeLast();
-        ASSERT_FALSE(lines.isEmpty());
-        for (const char* heading : {"计算结果", "类型选择", "输入数据", "计算过程", "附加对照", "注意", "签署"})
-            EXPECT_NE(lines.last().trimmed(), QString::fromUtf8(heading)) << page.toStdString();
+    ExpectNoPageEndsWithAHeading(pages);
+}
+
+// The notes and the signatures close a sheet together, and no heading ends a page, wherever the
+// page end falls: a section of 0 to 64 one-line rows (more than a page) pushes the closing part down past the foot
+// of the first page and on. For each length, read back: the page with the signatures holds the
+// notes' heading and every note, whole; no page ends with a heading; no text is drawn where the
+// body's clip hides it (a heading moved to the next page was also drawn below this page's body); the sheet takes no more
+// pages than its body needs with the closing part on one page (at most one more than without
+// the notes); and some lengths did make the notes start a page, the case that would otherwise
+// have parted them from the signatures.
+TEST(SheetPages, TheNotesStayWithTheSignaturesWhereverThePageEnds)
+{
+    int notesStartAPage = 0;
+    for (int filler = 0; filler <= 64; ++filler) {
+        SCOPED_TRACE(filler);
+        sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
+        sheet::Section& added = s.AddSection(QStringLiteral("附加对照"), {QStringLiteral("对照项"), QStringLiteral("数值")});
+        for (int i = 1; i <= filler; ++i)
+            added.rows.push_back({QStringLiteral("行 %1").arg(i), QString::number(i)});
+        s.notes << QStringLiteral("附加注意事项：本条较长，用来占去几行的位置，使注意与签署在各种分页位置上都经受检验；"
+                                  "它与其他各条一起，应与签署栏同在一页，供校核人在签字前读到。");
+        QTemporaryDir dir;
+        const QStringList pages = WrittenPages(s, dir);
+        ExpectNoPageEndsWithAHeading(pages);
+        testing_support::ExpectEveryWordOnceInItsBand(testing_support::PdfWords(dir.filePath(QStringLiteral("sheet.pdf"))));
+        int signed_ = -1;
+        for (int p = 0; p < pages.size(); ++p)
+            if (BodyLines(pages[p]).contains(QStringLiteral("签署")))
+                signed_ = p;
+        ASSERT_EQ(signed_, pages.size() - 1);
+        const QStringList closing = BodyLines(pages[signed_]);
+        EXPECT_TRUE(closing.contains(QStringLiteral("注意"))) << pages[signed_].toStdString();
+        const QString page = Squeezed(pages[signed_]).remove(u'\n');
+        for (const QString& note : s.notes)
+            EXPECT_TRUE(page.contains(Squeezed(note))) << note.toStdString();
+        if (closing.first() == QStringLiteral("注意"))
+            ++notesStartAPage;
+        sheet::Sheet withoutNotes = s;
+        withoutNotes.notes.clear();
+        EXPECT_LE(pages.size(), sheet::SheetPageCount(withoutNotes) + 1);
     }
+    EXPECT_GT(notesStartAPage, 0);
 }
 
 TEST(SheetPages, ExportReplacesAFileOnlyOnceTheNewOneIsWhole)
