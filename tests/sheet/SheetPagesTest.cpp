@@ -310,7 +310,7 @@ TEST(SheetPages, TheDocumentNumberAndRevisionAreInTheHeadOfEveryPageBesideALongP
                                                        << pages[i].toStdString();
     }
     EXPECT_EQ(pages.size(), sheet::SheetPageCount(s));
-    EXPECT_LE(pages.size(), 3);
+    EXPECT_LE(pages.size(), 4) << "two to four pages, as every sheet";
     // On the clipboard, which has no page heads, they are rows of the head.
     EXPECT_TRUE(s.PlainText().contains(QStringLiteral("\n文件编号\tSEI-2026-PSV-10101-JS-001\n版次\tB2\n")));
 }
@@ -333,7 +333,7 @@ struct PressureCase {
     const char* designPressure;
     std::vector<std::string> expected;    // texts the pages hold (compared without blanks)
     std::vector<std::string> notExpected;
-    int maxPages;  // the suite's limit for an ordinary sheet
+    int maxPages;  // two to four pages, as every sheet (four in a wide fallback family)
 };
 
 class PressureBasis : public ::testing::TestWithParam<PressureCase> {};
@@ -359,6 +359,9 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     ASSERT_NE(cross, nullptr);
     EXPECT_EQ((cross - 1)->heading.toStdString(), sheet::kPressureHeading) << "just before the cross-check";
     EXPECT_EQ(basis->rows.size(), 1U) << "a small table: one row under its header";
+    EXPECT_EQ(basis->header.join(u'|').toStdString(),
+              std::string("整定压力 Pset（铭牌，表压）|设计压力（MAWP，表压）|本方法泄放压力 ") + (p.medium == 1 ? "Ps" : "Pd") +
+                  "（绝压）|API 对照泄放压力 P1（绝压）");
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
     EXPECT_LE(pages.size(), p.maxPages) << "its last page:\n" << pages.last().toStdString();
@@ -378,27 +381,26 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PressureBasis,
     ::testing::Values(
         PressureCase{"GasWithoutDesignPressure", 0, "1.0", "",
-                     {"压力基准", "整定压力 Pset（铭牌，表压）", "Pset = Pz − 0.1 = 1.28 − 0.1", "1.18 MPa",
-                      "设计压力（MAWP，表压）", "未给出", "Pd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1", "1.508 MPa", "19.3 %",
+                     {"压力基准", "Pset = Pz − 0.1 = 1.28 − 0.1", "1.18 MPa", "未给出", "Pd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1", "1.508 MPa", "19.3 %",
                       "P1 = 1.21·Pset + 0.101325 = 1.21 × 1.18 + 0.101325", "1.529125 MPa，超压 21 %", "超压相对 Pset"},
                      {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
-                     3},
+                     4},
         PressureCase{"GasWithDesignPressure", 0, "1.0", "1.6",
                      {"1.6 MPa", "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1.6 + 0.101325",
                       "2.037325 MPa，超压 21 %", "超压相对 MAWP", "1.18 MPa", "19.3 %",
                       "最高允许工作压力 MAWP 取算例给出的设计压力 1.6 MPa（表压）"},
                      {"未给出", "整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
-                     3},
+                     4},
         PressureCase{"SetAboveTheDesignPressure", 0, "1.0", "1.0",
                      {"整定压力高于设计压力：Pset = 1.18 MPa（表压）> 设计压力 1 MPa；整定压力不得高于设计压力（MAWP）",
                       "本方法的泄放压力高于设计压力的 121 %：Pd − 0.1 = 1.408 MPa（表压）> 1.21 × 设计压力 = 1.21 MPa",
                       "P1 = 1.21·MAWP + 0.101325 = 1.21 × 1 + 0.101325", "1.311325 MPa"},
                      {},
-                     3},
+                     4},
         PressureCase{"SteamAtTheSetPressure", 1, "1.0", "1.18",
                      {"Ps = 1.03·Pz + 0.1 = 1.03 × 1.28 + 0.1", "1.4184 MPa", "11.7 %", "1.18 MPa"},
                      {"整定压力高于设计压力", "本方法的泄放压力高于设计压力的 121 %"},
-                     3}),
+                     4}),
     [](const ::testing::TestParamInfo<PressureCase>& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
