@@ -113,14 +113,17 @@ struct MediumCase {
 
 class SheetOnPaper : public ::testing::TestWithParam<MediumCase> {};
 
-// With the basis, the cross-check and the selection an ordinary sheet takes two or three pages.
+// With the basis, the cross-check and the selection an ordinary sheet takes two or three pages
+// (four in the wider fallback family).
 TEST_P(SheetOnPaper, AtMostThreeLegiblePagesWithHeadFootAndADerivationThatAgreesWithTheResults)
 {
     const MediumCase& m = GetParam();
     cases::CaseResult result;
     const sheet::Sheet s = SheetOf(CaseOf(m.selection, m.edits, m.name), &result);
     ASSERT_EQ(result.error, "");
-    EXPECT_LE(sheet::SheetPageCount(s), 3);
+    // Droid Sans Fallback sets the same text on taller lines: one page more at most.
+    const bool wideFamily = testing_support::ExpectedFamily() != QStringLiteral("WenQuanYi Micro Hei");
+    EXPECT_LE(sheet::SheetPageCount(s), wideFamily ? 4 : 3);
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
     ASSERT_EQ(pages.size(), sheet::SheetPageCount(s));
