@@ -36,6 +36,7 @@ constexpr int kCoverTitlePoints = 14;
 constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves one heading)
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
 constexpr int kWholeTableRows = 6;  // a table of at most this many rows is kept on one page
+constexpr int kClosingRounds = 2;   // rounds of the keeping steps before the last
 
 const char* const kStyle =
     "h2 { font-size: 14pt; margin-top: 0px; margin-bottom: 4px; }"
@@ -215,10 +216,14 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     doc->setHtml(sheet.Html(true));
     const qreal body = BodyHeight(device, headHeight);
     doc->setPageSize(QSizeF(device.width(), body));
-    KeepParagraphsWhole(*doc, body);
-    KeepHeadingsWithContent(*doc, body);
-    KeepNotesWithSignatures(*doc, body);
-    // Again for what the last step left (notes taller than a page); nothing moves otherwise.
+    // Each step can push what follows down: a paragraph or heading moved above the notes can part
+    // them from the signatures again, so the closing part is kept together once more after the
+    // others, and they once more for what it left (notes taller than a page).
+    for (int round = 0; round < kClosingRounds; ++round) {
+        KeepParagraphsWhole(*doc, body);
+        KeepHeadingsWithContent(*doc, body);
+        KeepNotesWithSignatures(*doc, body);
+    }
     KeepParagraphsWhole(*doc, body);
     KeepHeadingsWithContent(*doc, body);
     return doc;
