@@ -9,6 +9,7 @@
 #include "calc/WaterNotes.h"
 #include "calc/ValveSelectionForm.h"
 #include "runtime/ErrorText.h"
+#include "runtime/Errors.h"
 #include "runtime/MathLib.h"
 
 namespace cases {
@@ -42,7 +43,8 @@ HeadlessForm::HeadlessForm(const Case& c)
 
 std::string HeadlessForm::EditText(std::string_view name) const
 {
-    return texts_[ControlNumber(name, "Edit", kFieldCount)];
+    lastRead_ = ControlNumber(name, "Edit", kFieldCount);
+    return texts_[lastRead_];
 }
 
 int HeadlessForm::ItemIndex(std::string_view name) const
@@ -88,6 +90,9 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
         result.crossChecked = true;
         if (crossCase.notApplicable.empty())
             result.waterNotes = calc::WaterNotes(crossCase.input, c.water);
+    } catch (const rt::EConvertError&) {
+        result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
+        result.failedEdit = form.LastRead();
     } catch (...) {
         result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
     }

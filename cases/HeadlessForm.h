@@ -28,8 +28,12 @@ public:
 
     // "StaticText1" … "StaticText4": W, Ar, A, d; empty where the calculation wrote nothing.
     const std::array<std::string, kResultCount>& Results() const { return results_; }
+    // The field (index into kFields' order of edits, Edit1 = 0) whose text was read last, or -1:
+    // a text that is no number fails as soon as it is read.
+    int LastRead() const { return lastRead_; }
 
 private:
+    mutable int lastRead_ = -1;
     std::array<std::string, kFieldCount> texts_;      // Edit1 … Edit17
     std::array<int, kSelectionCount> indices_{};      // ComboBoxEx1 … ComboBoxEx5
     std::array<std::string, kResultCount> results_;   // StaticText1 … StaticText4
@@ -40,6 +44,9 @@ private:
 struct CaseResult {
     std::array<std::string, HeadlessForm::kResultCount> results;
     std::string error;
+    // The field whose text could not be read as a number when that stopped the calculation
+    // (Edit1 = 0 … Edit17 = 16), or -1.
+    int failedEdit = -1;
     std::string mathErrors;  // the boxes' texts joined by "; "
     // The API cross-check, worked out only when the calculation completed without an error box.
     bool crossChecked = false;

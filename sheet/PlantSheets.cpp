@@ -15,6 +15,7 @@
 #include "calc/CrossCheckText.h"
 #include "cases/Case.h"
 #include "cases/FileAccess.h"
+#include "cases/HeaderAliases.h"
 #include "cases/Progress.h"
 #include "cases/SystemText.h"
 #include "sheet/SheetPages.h"
@@ -203,6 +204,13 @@ SpooledRow FromRecord(const std::vector<std::string>& cells)
 
 std::string CoverMessage(const cases::CaseResult& result)
 {
+    // The error box's own text, after the field it is about when a text was no number.
+    if (!result.error.empty() && result.failedEdit >= 0) {
+        const std::string edit = "Edit" + std::to_string(result.failedEdit + 1);
+        for (const cases::FieldKey& f : cases::kFields)
+            if (edit == f.edit)
+                return "“" + std::string(cases::CaptionOfKey(f.key)) + "”不是数：" + result.error;
+    }
     if (!result.error.empty())
         return result.error;
     const std::string warning = result.crossChecked ? calc::CrossCheckCornerText(result.crossCheck) : std::string();

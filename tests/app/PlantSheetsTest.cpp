@@ -329,7 +329,10 @@ TEST(PlantSheets, TheCoverGivesEachRowOneStatusAndAFailedRowNoResult)
     for (const QString& word : Texts(line))
         EXPECT_FALSE(word.contains(u'.') && word.at(0).isDigit()) << "no result on a failed row's line: " << word.toStdString();
     EXPECT_EQ(Integers(line).size(), 1U) << "its number, and no page: " << Texts(line).join(u' ').toStdString();
-    EXPECT_TRUE(Squeezed(pages[0]).contains(QStringLiteral("''isnotavalidfloatingpoint")));
+    // The field the error box is about, named by the window's label before the box's own text
+    // (the cell wraps: the lines joined).
+    EXPECT_TRUE(Squeezed(pages[0]).remove(u'\n').contains(QStringLiteral("“进口处介质温度(℃)”不是数：''isnotavalidfloatingpointvalue.")))
+        << pages[0].toStdString();
     // An invalid sheet's line says why, as its banner does.
     EXPECT_TRUE(Squeeze(pages[0]).contains(QStringLiteral("计算结果无效，不能用于选阀：未选择安全阀开启方式")));
     // A signature block for the whole set, after the table.
