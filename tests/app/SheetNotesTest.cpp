@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "sheet/SheetPages.h"
 #include "tests/calc/CalcCases.h"
 #include "tests/support/BoxCatcher.h"
+#include "tests/support/DocumentExamples.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/PdfText.h"
 #include "tests/support/WindowFixture.h"
@@ -163,6 +165,34 @@ INSTANTIATE_TEST_SUITE_P(
                   {"应排出的是汽化产生的蒸气", "5.1·K"}, {"13.16"}},
         BasisCase{"NothingChosen", {-1, -1, -1, -1, -1}, Merge({kVessel, kGas}), {}, {}, {"Pz", "GB/T 150.1"}}),
     [](const ::testing::TestParamInfo<BasisCase>& info) { return std::string(info.param.name); });
+
+// The guide states the sheet's length in words ("共二至四页"): every medium's ordinary sheet
+// takes a number of pages in that range.
+TEST_F(SheetOfCase, TakesAsManyPagesAsTheGuideSays)
+{
+    const QString guide = testing_support::ReadDocument(QStringLiteral(SVC_USER_GUIDE));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("计算书为 A4 幅面[^。]*共([一二三四五六七八九])至([一二三四五六七八九])页")).match(guide);
+    ASSERT_TRUE(m.hasMatch()) << "the guide's statement of the sheet's pages";
+    const QString numerals = QStringLiteral("〇一二三四五六七八九");
+    const auto fewest = numerals.indexOf(m.captured(1)), most = numerals.indexOf(m.captured(2));
+    const struct {
+        const char* name;
+        Selection selection;
+        Edits edits;
+    } kCases[] = {
+        {"gas", {0, 0, -1, 0, 0}, Merge({kVessel, kGas})},
+        {"steam", {1, 0, 3, 0, 1}, Merge({kVessel, kGas, {{"Edit9", "10.0"}}})},
+        {"liquid", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.5"}, {"Edit17", "1000"}}})},
+    };
+    for (const auto& c : kCases) {
+        const sheet::Sheet* sheet = Calculate(c.selection, c.edits);
+        ASSERT_NE(sheet, nullptr) << c.name;
+        const int pages = sheet::SheetPageCount(*sheet);
+        EXPECT_GE(pages, fewest) << c.name;
+        EXPECT_LE(pages, most) << c.name;
+    }
+}
 
 TEST_F(SheetOfCase, HeadShowsProjectTagAndNoteOnlyWhenSet)
 {
