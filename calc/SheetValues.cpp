@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "calc/CrossCheck.h"
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
@@ -64,9 +65,7 @@ std::string Pressure(double v) { return rt::FormatFloat("0.0000", v) + " MPa（�
 std::optional<double> TypedNumber(const FormSnapshot& snapshot, const char* edit)
 {
     const auto it = snapshot.texts.find(edit);
-    if (it == snapshot.texts.end() || it->second.empty())
-        return std::nullopt;
-    return TryValue([&] { return rt::ToDouble(rt::StrToFloat(it->second)).value(); });
+    return it == snapshot.texts.end() ? std::nullopt : rt::NumberOrNothing(it->second);
 }
 
 // "（本例 K = 0.65、k = 1.3，K/k = 0.50）", or nothing when K or k is not a positive number.
@@ -90,7 +89,6 @@ std::string Against(double ratio)
     return "偏大 " + rt::FormatFloat("0.0", (ratio - 1) * 100) + " %";
 }
 
-constexpr double kAtmosphere = 0.101325;  // MPa
 const std::string kAppendixB = "GB/T 150.1-2011 附录B";
 
 }  // namespace
@@ -204,8 +202,10 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
         rows.push_back({"润湿面积 Ar（立式）", kAppendixB + "：Ar = π·Do·h，h 为最高液位", departure});
     }
 
-    // The set and relieving pressures: the program adds 0.1 MPa in both.
-    const std::optional<double> pz = TryValue([&] { return a.SetPressure(a); });
+    // The set and relieving pressures (Pd, or Ps for steam): the program adds 0.1 MPa in both.
+    const MethodPressures pressures = MethodPressuresOf(snapshot);
+    const std::optional<double>& pz = pressures.pz;
+    const std::optional<double>& relief = pressures.relief;
     if (medium != kNone) {
         std::string departure;
         if (pz)
@@ -216,26 +216,25 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
     }
     if (medium == kGas || medium == kLiquid) {
         std::string departure = "0.1 MPa 加了两次";
-        const std::optional<double> pd = TryValue([&] { return a.DischargePressure(a); });
         const std::optional<double> po = TryValue([&] { return a.OutletPressure(); });
-        if (pz && pd && po) {
-            const double set = *pz - 0.1;  // gauge
-            const double tenPercent = 1.1 * set + 0.1;
-            const double fire = 1.21 * set + kAtmosphere;
+        if (pz && relief && po) {
+            const double tenPercent = 1.1 * (*pz - 0.1) + 0.1;  // on the gauge set pressure Pset
+            CrossCheckInput fireCase;
+            fireCase.pz = *pz;
+            const double fire = FireRelievingPressure(fireCase);  // API's P1 on Pset
             // A is inversely proportional to Pd for a gas, to (Pd − Po)^0.5 for a liquid.
             const auto area = [&](double p) { return medium == kGas ? 1 / p : 1 / std::sqrt(p - *po); };
             departure += "：比 10 % 超压的 1.1·Pset + 0.1 = " + rt::FormatFloat("0.0000", tenPercent) + " A " +
-                         Against(area(*pd) / area(tenPercent)) + "，比火灾 21 % 超压的 1.21·Pset + 0.101325 = " +
-                         rt::FormatFloat("0.0000", fire) + " A " + Against(area(*pd) / area(fire));
+                         Against(area(*relief) / area(tenPercent)) + "，比火灾 21 % 超压的 1.21·Pset + 0.101325 = " +
+                         rt::FormatFloat("0.0000", fire) + " A " + Against(area(*relief) / area(fire));
         }
         rows.push_back({"排放压力 Pd", kAppendixB + "：Pd（绝压）= 1.1 × 整定压力（表压）+ 0.1", departure});
     }
     if (medium == kSteam) {
         std::string departure = "0.1 MPa 加了两次";
-        const std::optional<double> ps = TryValue([&] { return a.SteamReliefPressure(a); });
-        if (pz && ps) {
+        if (pz && relief) {
             const double common = 1.03 * (*pz - 0.1) + 0.1;
-            departure += "：比 1.03·Pset + 0.1 = " + rt::FormatFloat("0.0000", common) + " A " + Against(common / *ps);
+            departure += "：比 1.03·Pset + 0.1 = " + rt::FormatFloat("0.0000", common) + " A " + Against(common / *relief);
         }
         rows.push_back({"蒸汽排放压力 Ps", "本程序取 Ps = 1.03·Pz + 0.1（3 % 超压）", departure});
     }
@@ -258,10 +257,9 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
         }
     } else if (medium == kSteam) {
         std::string departure = "除以绝热指数 k 而非额定泄放系数 K" + SteamRatio(snapshot) + "，A 偏小";
-        const std::optional<double> ps = TryValue([&] { return a.SteamReliefPressure(a); });
-        if (ps && *ps > kSteamLimit)
+        if (relief && *relief > kSteamLimit)
             departure += "；Ps > 22 MPa 超出公式的适用范围，A = 0";
-        else if (ps && *ps > 10)
+        else if (relief && *relief > 10)
             departure += "；Ps > 10 MPa 乘 N（10–22 MPa 间约 1.203，A 在 10 MPa 处突增约 20 %）";
         rows.push_back({"喷嘴面积 A（水蒸气）",
                         kAppendixB + " 饱和蒸汽公式：A = W/(5.25·K·Ps)，高压时计入修正系数（同 API 520-I）",

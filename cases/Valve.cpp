@@ -5,9 +5,7 @@
 
 #include "calc/ValveSelectionText.h"
 #include "cases/SystemText.h"
-#include "runtime/Errors.h"
 #include "runtime/NumberText.h"
-#include "runtime/Real.h"
 
 namespace cases {
 
@@ -18,16 +16,9 @@ constexpr calc::ValveType kTypes[] = {calc::ValveType::Conventional, calc::Valve
 // A positive finite number in the program's reading rule, or nothing.
 std::optional<double> PositiveNumber(const std::string& text)
 {
-    // An empty text is no number, as the reader would say; every row without a chosen valve has
-    // two, and a thrown conversion error costs more than the rest of the row's selection.
-    if (text.empty())
-        return std::nullopt;
-    try {
-        const double value = rt::ToDouble(rt::StrToFloat(text)).value();
-        if (std::isfinite(value) && value > 0)
-            return value;
-    } catch (const rt::Exception&) {
-    }
+    const std::optional<double> value = rt::NumberOrNothing(text);
+    if (value && std::isfinite(*value) && *value > 0)
+        return value;
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "runtime/Errors.h"
+#include "runtime/Real.h"
 #include "runtime/UInt128.h"
 
 namespace rt {
@@ -140,6 +141,17 @@ Extended StrToFloat(const std::string& text)
     if (!value)
         ConversionFails(text);
     return *value;
+}
+
+std::optional<double> NumberOrNothing(const std::string& text)
+{
+    if (text.empty())  // no number, without the cost of a thrown conversion error
+        return std::nullopt;
+    try {
+        return ToDouble(StrToFloat(text)).value();
+    } catch (const Exception&) {
+        return std::nullopt;
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // fixed-point result text, both with the decimal separator of the regional settings.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,10 @@ void PinDecimalSeparator(char separator);
 // small (below the smallest normal extended value) is zero.
 // Throws EConvertError "'<text>' is not a valid floating point value".
 Extended StrToFloat(const std::string& text);
+
+// The value of a text by that rule, stored into a double; nothing when the text is empty, is no
+// number or does not fit a double. Throws nothing.
+std::optional<double> NumberOrNothing(const std::string& text);
 
 // Formats a value with a fixed-point pattern "0" or "0.000…" (at most 15 decimals):
 // rounds half away from zero on the exact binary value, never shows "-0.0000", switches to

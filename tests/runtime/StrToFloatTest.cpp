@@ -238,3 +238,13 @@ TEST(StrToFloat, AMillionDigitsAfterATieDecideItsWay)
 }
 
 }  // namespace
+
+// The quiet form: the value as the reader gives it, or nothing for an empty text, no number, or
+// a value beyond a double (1e400 fits the extended reader, not a double).
+TEST(NumberOrNothing, IsTheReadersValueOrNothing)
+{
+    EXPECT_EQ(rt::NumberOrNothing(" 7 "), 7.0);
+    EXPECT_EQ(rt::NumberOrNothing("-1.5e-3"), -0.0015);
+    for (const char* text : {"", " ", "abc", "1,5", "1e400", "1e5000"})
+        EXPECT_FALSE(rt::NumberOrNothing(text).has_value()) << text;
+}
