@@ -2,6 +2,7 @@
 // combo box by control name, and the result fields it writes. The form implements it.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,39 @@ extern FormBinding* Frm1;
 
 // The number written in an edit's current text, in extended precision (rt::StrToFloat).
 // Read afresh at every call; throws rt::EConvertError naming the text when it is no number.
+// While a NumberMemo lives, a text it has converted before is not converted again.
 rt::Extended ReadNumber(std::string_view editName);
+
+// While it lives, ReadNumber keeps the number it converts from each edit of `form`; once Reuse()
+// has been called, an edit read again gives the kept number, which is what converting its text
+// again would give: the form's texts must not change while the memo lives. A text that is no
+// number is not kept and fails at every read. Made before a calculation and reused after it,
+// by the work that reads the same fields again and again once the calculation has completed;
+// the calculation itself still converts afresh at every read. One at a time; they nest.
+class NumberMemo {
+public:
+    explicit NumberMemo(const FormBinding& form);
+    ~NumberMemo();
+    NumberMemo(const NumberMemo&) = delete;
+    NumberMemo& operator=(const NumberMemo&) = delete;
+
+    void Reuse() { reuse_ = true; }
+    // The number kept for the edit of the form being read (Frm1), or nullptr (always before Reuse()).
+    const rt::Extended* Find(std::string_view editName) const;
+    void Keep(std::string_view editName, const rt::Extended& value);
+
+private:
+    static constexpr int kEdits = 17;  // "Edit1" … "Edit17"; any other name is not kept
+    struct Entry {
+        bool kept = false;
+        char separator = '.';  // the decimal separator the text was read with
+        rt::Extended value;
+    };
+    int Slot(std::string_view editName) const;  // −1 for a name not kept, or another form
+    const FormBinding* form_;
+    std::array<Entry, kEdits> entries_{};
+    bool reuse_ = false;
+    NumberMemo* previous_;
+};
 
 }  // namespace calc

@@ -661,10 +661,11 @@ private:
     void WriteRow(Output& output, const std::vector<int>& cellOfColumn, const std::vector<std::string>& cells,
                   const Case& given, bool qFromIf97 = false)
     {
-        Case c = given;
-        std::string filled;  // what q_from_if97 did, for the check column
+        std::optional<Case> withQ;  // the case with q filled in, when q_from_if97 asks for it
+        std::string filled;         // what q_from_if97 did, for the check column
         if (qFromIf97)
-            filled = FillLatentHeat(c);
+            filled = FillLatentHeat(withQ.emplace(given));
+        const Case& c = withQ ? *withQ : given;
         row_.clear();
         bool startValues = false;
         for (const int cell : cellOfColumn)

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -123,6 +125,37 @@ std::size_t FirstNonUtf8(std::string_view text)
     return i;
 }
 
+namespace {
+
+// The length of the text's start that is ASCII (bytes below 0x80), eight bytes at a time.
+std::size_t AsciiRun(std::string_view text)
+{
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Printable ASCII and tabs only: well-formed UTF-8 holding no control character, as most cells are.
+bool IsPlainAscii(std::string_view cell)
+{
+    for (const char c : cell) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 ? b != '\t' : b >= 0x7F)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // Of a text's bytes above 0x7F: how many well-formed UTF-8 sequences they make, and how many
 // bytes fit none (each counted once, the next byte tried afresh).
 struct Utf8Census {
@@ -133,6 +166,9 @@ struct Utf8Census {
     {
         std::size_t i = 0;
         while (i < text.size()) {
+            i += AsciiRun(text.substr(i));  // most of a table; no sequence to count there
+            if (i == text.size())
+                break;
             const std::size_t len = Utf8SequenceAt(text, i);
             sequences += len > 1 ? 1 : 0;
             strays += len == 0 ? 1 : 0;
@@ -178,6 +214,10 @@ void CsvReader::CellEnd(const char* text, std::size_t size)
     }
     if (cell.size() > MaxBytesOfCell(cells_.size())) {
         problem_ = MaxBytesOfCell(cells_.size()) == kMaxCellBytes ? "单元格长于 1 MiB" : "单元格长于 4 MiB";
+        return;
+    }
+    if (IsPlainAscii(cell)) {  // the same text in either encoding, and nothing to refuse
+        cells_.emplace_back(cell);
         return;
     }
     if (gb18030_) {
@@ -255,6 +295,8 @@ void CsvReader::RecordEnd()
     if (cells_.empty())
         recordLine_ = line_;
     ready_.push_back({recordLine_, std::move(cells_)});
+    // The vector the caller gave back last time, so that a record's cells need no new one.
+    cells_ = std::move(spare_);
     cells_.clear();
     ++records_;
     // A record ends at its line end, which is fed with the line before the count moves on.
@@ -398,6 +440,7 @@ bool CsvReader::Next(std::vector<std::string>& cells)
         return false;
     returnedLine_ = ready_.front().line;
     cells.swap(ready_.front().cells);
+    spare_ = std::move(ready_.front().cells);
     ready_.pop_front();
     return true;
 }
@@ -408,6 +451,19 @@ namespace {
 // semicolon or a tab too, or it starts as Excel's separator line "sep=" does, or as JSON with
 // "{", which the reader refuses at the start of a file), has a blank at either end (kept as typed, but easy to lose in other
 // programs), or starts with a byte-order mark, which a reader would take for the file's own.
+// The bytes that make a cell quoted wherever they stand: a comma, a quote, a line break, and in
+// a header a semicolon or a tab.
+constexpr std::array<bool, 256> QuoteBytes(bool header)
+{
+    std::array<bool, 256> bytes{};
+    bytes[','] = bytes['"'] = bytes['\n'] = bytes['\r'] = true;
+    bytes[';'] = bytes['\t'] = header;
+    return bytes;
+}
+constexpr std::array<bool, 256> kQuoteBytes = QuoteBytes(false);
+constexpr std::size_t kShortCell = 64;
+constexpr std::array<bool, 256> kHeaderQuoteBytes = QuoteBytes(true);
+
 bool NeedsQuotes(std::string_view cell, bool header)
 {
     if (cell.empty())
@@ -415,8 +471,16 @@ bool NeedsQuotes(std::string_view cell, bool header)
     if (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t' || cell.back() == '\t'
         || cell.substr(0, 3) == "\xEF\xBB\xBF" || (header && (cell.substr(0, 4) == "sep=" || cell.front() == '{')))
         return true;
+    const std::string_view bytes = header ? std::string_view(",\"\n\r;\t") : std::string_view(",\"\n\r");
+    if (cell.size() > kShortCell) {  // a long text (the check column's): one library search a byte
+        for (const char c : bytes)
+            if (std::memchr(cell.data(), c, cell.size()) != nullptr)
+                return true;
+        return false;
+    }
+    const std::array<bool, 256>& quoted = header ? kHeaderQuoteBytes : kQuoteBytes;
     for (const char c : cell)
-        if (c == ',' || c == '"' || c == '\n' || c == '\r' || (header && (c == ';' || c == '\t')))
+        if (quoted[static_cast<unsigned char>(c)])
             return true;
     return false;
 }
@@ -430,6 +494,25 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cell
         out += "\"\"\n";
         return;
     }
+    // Most records need no quotes: their bytes are copied in one piece.
+    std::size_t size = cells.size();  // the separators and the line end
+    bool plain = true;
+    for (const std::string_view cell : cells) {
+        size += cell.size();
+        plain = plain && !NeedsQuotes(cell, header);
+    }
+    if (plain && !cells.empty()) {
+        std::size_t at = out.size();
+        out.resize(at + size);
+        for (const std::string_view cell : cells) {
+            if (!cell.empty())
+                std::memcpy(&out[at], cell.data(), cell.size());
+            at += cell.size();
+            out[at++] = ',';
+        }
+        out[at - 1] = '\n';
+        return;
+    }
     bool first = true;
     for (const std::string_view cell : cells) {
         if (!first)
@@ -440,10 +523,14 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cell
             continue;
         }
         out += '"';
-        for (const char c : cell) {
-            if (c == '"')
+        // Up to each quote and the quote itself, which is written twice.
+        for (std::size_t from = 0; from < cell.size();) {
+            const std::size_t quote = cell.find('"', from);
+            const std::size_t to = quote == std::string_view::npos ? cell.size() : quote + 1;
+            out.append(cell.substr(from, to - from));
+            if (quote != std::string_view::npos)
                 out += '"';
-            out += c;
+            from = to;
         }
         out += '"';
     }

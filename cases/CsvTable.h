@@ -106,6 +106,7 @@ private:
     long recordLine_ = 0;     // the line the record being parsed starts on
     long lastRecordEnd_ = 0;  // the line the last whole record ended on
     std::vector<std::string> cells_;
+    std::vector<std::string> spare_;  // the caller's last vector, for the next record
     std::deque<Record> ready_;
     long returnedLine_ = 0;
     std::string problem_;     // set by a callback, thrown after libcsv returns

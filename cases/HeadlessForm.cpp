@@ -81,7 +81,11 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
     calc::Frm1 = &form;
     mathErrors_ = &result.mathErrors;
     try {
+        // The cross-check, the selection and the notes read the fields the calculation has read,
+        // again and again.
+        calc::NumberMemo memo(form);
         const calc::CalculationValues values = calc::RunCalculation();
+        memo.Reuse();
         calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
         crossCase.input.mawp = DesignPressureValue(c.designPressure).value_or(0.0);
         result.crossCheck = calc::CrossCheckOf(crossCase, c.drainageCredit);

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "calc/Calculation.h"
+#include "calc/FormBinding.h"
 #include "runtime/Errors.h"
 #include "runtime/FloatEnv.h"
 #include "runtime/MathLib.h"
+#include "runtime/NumberText.h"
 #include "tests/calc/CalcCases.h"
 #include "tests/support/MathErrorRecorder.h"
 #include "tests/support/NamedRows.h"
@@ -225,6 +228,71 @@ TEST(CalculateCommandFailure, AfterEveryKindOfFailureTheNextClickComputesAsAtSta
         EXPECT_EQ(ResultsOf(form), fresh);
         EXPECT_TRUE(rt::FloatingPointEnvironmentIsInitial());
     }
+}
+
+// The memo of converted numbers: kept while the calculation reads, served only after Reuse(),
+// only for the form it was made for and the decimal separator the text was read with; a text
+// that is no number fails at every read.
+TEST(NumberMemo, ServesTheKeptNumberOnlyWhenItWouldBeTheSame)
+{
+    FakeForm form;
+    form.Text("Edit9", "1.25").Text("Edit17", "880").Text("Edit4", "q");
+    const auto readsOf = [&form](const std::string& edit) {
+        return std::count(form.reads.begin(), form.reads.end(), edit);
+    };
+    calc::NumberMemo memo(form);
+    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
+    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
+    EXPECT_EQ(readsOf("Edit9"), 2) << "read afresh until reused";
+    calc::ReadNumber("Edit17");
+    memo.Reuse();
+    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
+    EXPECT_EQ(calc::ReadNumber("Edit17"), rt::StrToFloat("880"));
+    EXPECT_EQ(readsOf("Edit9"), 2);
+    EXPECT_EQ(readsOf("Edit17"), 1);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(calc::ReadNumber("Edit4"), rt::EConvertError);
+    EXPECT_EQ(readsOf("Edit4"), 2) << "a text that is no number is never kept";
+
+    // Another form being read is not served the first form's numbers.
+    {
+        FakeForm other;
+        other.Text("Edit9", "2.5");
+        EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("2.5"));
+    }
+    // Nor is a read with another decimal separator.
+    rt::PinDecimalSeparator(',');
+    EXPECT_THROW(calc::ReadNumber("Edit9"), rt::EConvertError);
+    rt::PinDecimalSeparator('.');
+    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
+}
+
+TEST(NumberMemo, KeepsOnlyTheFormsSeventeenEditsAndNestedMemosEndInTurn)
+{
+    FakeForm form;
+    for (const char* edit : {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"})
+        form.Text(edit, "3");
+    {
+        calc::NumberMemo outer(form);
+        {
+            calc::NumberMemo inner(form);
+            for (const char* edit : {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"})
+                calc::ReadNumber(edit);
+            inner.Reuse();
+            form.reads.clear();
+            for (const char* edit : {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"})
+                EXPECT_EQ(calc::ReadNumber(edit), rt::StrToFloat("3")) << edit;
+            EXPECT_EQ(form.reads, (std::vector<std::string>{"Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"}));
+        }
+        outer.Reuse();  // the inner memo kept nothing for the outer one
+        form.reads.clear();
+        calc::ReadNumber("Edit1");
+        EXPECT_EQ(form.reads, (std::vector<std::string>{"Edit1"}));
+    }
+    form.reads.clear();  // no memo any more: every read reads
+    calc::ReadNumber("Edit1");
+    calc::ReadNumber("Edit1");
+    EXPECT_EQ(form.reads.size(), 2U);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cases/Batch.h"
+#include "cases/CsvTable.h"
 #include "cases/HeaderAliases.h"
 #include "tests/support/BatchFixture.h"
 #include "tests/support/NamedRows.h"
@@ -205,6 +206,51 @@ INSTANTIATE_TEST_SUITE_P(
         TableProblemRow{"NeitherUtf8NorGb18030", kMedium + "V-1,0\nV-\xFF,0\n",
                         ":3:1: 单元格既不是 UTF-8 也不是 GB18030（GBK）编码的文本", true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Records written and read again: short cells and long ones (past the writer's short-cell scan),
+// each holding what must be quoted or nothing that must, in records of changing widths read one
+// after another into the same vector.
+TEST(CsvRecords, WrittenAndReadBackAreTheSame)
+{
+    const std::string longText(100, 'x');
+    const Records records = {
+        {"tag", "note", "q"},
+        {"V-1", longText, ""},
+        {"V-2", longText + ",", "a\"b"},
+        {"V-3", "\"" + longText + "\"", " padded", "\r\n" + longText},
+        {"V-4"},
+        {"", "", ""},
+        {"V-5", "中文" + longText + "，", longText + "\n" + longText, "\xEF\xBB\xBF" + longText},
+        {"V-6", longText + "\t", "2,013"},
+    };
+    std::string text;
+    for (const auto& record : records)
+        cases::AppendCsvRecord(text, {record.begin(), record.end()}, text.empty());
+    EXPECT_EQ(ReadAll(text), records) << text;
+}
+
+TEST(CsvRecords, OnlyCellsThatNeedItAreQuoted)
+{
+    const std::string longText(100, 'x');
+    struct Row {
+        std::vector<std::string> cells;
+        bool header;
+        std::string written;
+    };
+    const Row rows[] = {
+        {{"V-1", longText, ""}, false, "V-1," + longText + ",\n"},
+        {{longText + ";", "a\tb"}, false, longText + ";,a\tb\n"},
+        {{longText + ";", "a\tb"}, true, "\"" + longText + ";\",\"a\tb\"\n"},
+        {{"x\"" + longText + "\"\"y"}, false, "\"x\"\"" + longText + "\"\"\"\"y\"\n"},
+        {{"2,013", longText}, false, "\"2,013\"," + longText + "\n"},
+        {{""}, false, "\"\"\n"},
+    };
+    for (const Row& row : rows) {
+        std::string text = "kept,";
+        cases::AppendCsvRecord(text, {row.cells.begin(), row.cells.end()}, row.header);
+        EXPECT_EQ(text, "kept," + row.written);
+    }
+}
 
 TEST_F(BatchFiles, ACellOfExactlyOneMebibyteIsRead)
 {
