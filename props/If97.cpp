@@ -73,33 +73,54 @@ constexpr double kRegion1Temperature = 1386.0;
 constexpr double kRegion2Pressure = 1.0;
 constexpr double kRegion2Temperature = 540.0;
 
-// x^e for a small integer e (negative allowed); x^0 = 1 also for x = 0.
-double Power(double x, int e) {
-    return e == 0 ? 1.0 : std::pow(x, e);
-}
-
-// x^e for every integer e from kLowest to kHighest, by repeated multiplication (x^e for e < 0
-// from 1/x): one table per sum instead of a call of pow for each of some 200 powers. The
-// products carry at most some 60 roundings, a few parts in 10^14, far below the equations' own
-// accuracy.
+// x^e for every integer e from Lowest to Highest (Lowest <= 0 <= Highest), by repeated
+// multiplication (x^e for e < 0 from 1/x): one table per sum instead of a call of pow for each
+// of some 200 powers. The products carry at most some 60 roundings, a few parts in 10^14, far
+// below the equations' own accuracy; every platform rounds them alike.
+template <int Lowest, int Highest>
 class Powers {
-public:
-    static constexpr int kLowest = -45;
-    static constexpr int kHighest = 60;
+    static_assert(Lowest <= 0 && Highest >= 0);
 
+public:
     explicit Powers(double x) {
-        v_[-kLowest] = 1.0;
-        for (int e = 1; e <= kHighest; ++e)
-            v_[e - kLowest] = v_[e - 1 - kLowest] * x;
-        const double inverse = 1.0 / x;
-        for (int e = -1; e >= kLowest; --e)
-            v_[e - kLowest] = v_[e + 1 - kLowest] * inverse;
+        v_[-Lowest] = 1.0;
+        for (int e = 1; e <= Highest; ++e)
+            v_[e - Lowest] = v_[e - 1 - Lowest] * x;
+        if constexpr (Lowest < 0) {
+            const double inverse = 1.0 / x;
+            for (int e = -1; e >= Lowest; --e)
+                v_[e - Lowest] = v_[e + 1 - Lowest] * inverse;
+        }
     }
-    double operator()(int e) const { return v_[e - kLowest]; }
+    double operator()(int e) const { return v_[e - Lowest]; }
 
 private:
-    double v_[kHighest - kLowest + 1] = {};
+    double v_[Highest - Lowest + 1] = {};
 };
+
+// The lowest and highest power of a base a sum of terms asks for: each exponent x, and for the
+// derivatives x - 1 (x != 0) and x - 2 (x != 0, 1); never above 0 or below 0 on the wrong side.
+template <typename T, std::size_t N>
+constexpr int LowestPower(const T (&terms)[N], int T::*exponent) {
+    int lowest = 0;
+    for (const T& t : terms) {
+        const int x = t.*exponent;
+        lowest = x < lowest ? x : lowest;
+        if (x != 0 && x - 1 < lowest) lowest = x - 1;
+        if (x != 0 && x != 1 && x - 2 < lowest) lowest = x - 2;
+    }
+    return lowest;
+}
+template <typename T, std::size_t N>
+constexpr int HighestPower(const T (&terms)[N], int T::*exponent) {
+    int highest = 0;
+    for (const T& t : terms)
+        highest = t.*exponent > highest ? t.*exponent : highest;
+    return highest;
+}
+
+// The powers of tau the ideal-gas part of region 2 and its derivatives take.
+using IdealPowers = Powers<LowestPower(kRegion2Ideal, &IdealTerm::J), HighestPower(kRegion2Ideal, &IdealTerm::J)>;
 
 // A dimensionless Gibbs free energy and its derivatives by pi and tau.
 struct Gibbs {
@@ -109,10 +130,12 @@ struct Gibbs {
 // The sum over the terms of one Gibbs equation of the form
 // sum n · a(pi)^I · b(tau)^J, with a = sign·pi + shiftP and b = tau + shiftT; sign is the
 // derivative da/dpi (-1 for region 1's 7.1 - pi, +1 for region 2's pi).
-template <std::size_t N>
-Gibbs SumTerms(const Term (&terms)[N], double a, double signA, double b) {
+template <const auto& kTerms>
+Gibbs SumTerms(double a, double signA, double b) {
     Gibbs r;
-    const Powers powA(a), powB(b);
+    const Powers<LowestPower(kTerms, &Term::I), HighestPower(kTerms, &Term::I)> powA(a);
+    const Powers<LowestPower(kTerms, &Term::J), HighestPower(kTerms, &Term::J)> powB(b);
+    const auto& terms = kTerms;
     for (const Term& t : terms) {
         const double aI = powA(t.I), bJ = powB(t.J);
         const double aI1 = t.I >= 1 ? powA(t.I - 1) : 0.0;
@@ -135,7 +158,7 @@ Gibbs SumTerms(const Term (&terms)[N], double a, double signA, double b) {
 // tau = 1386 K/T; the properties by the relations of Table 3.
 State Region1(double p, double T) {
     const double pi = p / kRegion1Pressure, tau = kRegion1Temperature / T;
-    const Gibbs g = SumTerms(kRegion1, 7.1 - pi, -1.0, tau - 1.222);
+    const Gibbs g = SumTerms<kRegion1>(7.1 - pi, -1.0, tau - 1.222);
     const double RT = kGasConstant * T;  // [kJ/kg]
     State s;
     s.p = p;
@@ -157,13 +180,14 @@ State Region1(double p, double T) {
 State Region2(double p, double T) {
     const double pi = p / kRegion2Pressure, tau = kRegion2Temperature / T;
     double g0 = std::log(pi), g0t = 0, g0tt = 0;
+    const IdealPowers power(tau);
     for (const IdealTerm& t : kRegion2Ideal) {
-        g0 += t.n * Power(tau, t.J);
-        if (t.J != 0) g0t += t.n * t.J * Power(tau, t.J - 1);
-        if (t.J != 0 && t.J != 1) g0tt += t.n * t.J * (t.J - 1) * Power(tau, t.J - 2);
+        g0 += t.n * power(t.J);
+        if (t.J != 0) g0t += t.n * t.J * power(t.J - 1);
+        if (t.J != 0 && t.J != 1) g0tt += t.n * t.J * (t.J - 1) * power(t.J - 2);
     }
     const double g0p = 1.0 / pi;
-    const Gibbs r = SumTerms(kRegion2Residual, pi, 1.0, tau - 0.5);
+    const Gibbs r = SumTerms<kRegion2Residual>(pi, 1.0, tau - 0.5);
     const double RT = kGasConstant * T;  // [kJ/kg]
     State s;
     s.p = p;
@@ -185,8 +209,9 @@ State Region2(double p, double T) {
 double IdealGasHeatCapacity(double T) {
     const double tau = kRegion2Temperature / T;
     double g0tt = 0;
+    const IdealPowers power(tau);
     for (const IdealTerm& t : kRegion2Ideal)
-        if (t.J != 0 && t.J != 1) g0tt += t.n * t.J * (t.J - 1) * Power(tau, t.J - 2);
+        if (t.J != 0 && t.J != 1) g0tt += t.n * t.J * (t.J - 1) * power(t.J - 2);
     return -kGasConstant * tau * tau * g0tt;
 }
 
