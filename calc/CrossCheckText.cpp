@@ -23,14 +23,6 @@ std::string Percent(double fraction)
 
 std::string N(double value) { return DerivationNumber(value); }
 
-std::string Joined(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string text;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? "" : separator) + parts[i];
-    return text;
-}
-
 }  // namespace
 
 std::string CrossFigure(double value, bool known) { return known ? rt::FormatFloat("0.0000", value) : std::string(); }
@@ -123,25 +115,37 @@ std::string CrossCheckVerdictDetail(const CrossCheckResult& r)
             return "未对照：API 对照不适用（" + r.reason + "）。";
         return "未对照：" + r.ratioReason + "，无法比较泄放能力。";
     }
-    std::string text = "泄放能力之比 R = (A·K)/(A_api·Kd) = " + CrossRatio(r.ratio, true);
+    // Written piece after piece into one text: the batch writes one for every row.
+    std::string text = "泄放能力之比 R = (A·K)/(A_api·Kd) = ";
+    text += CrossRatio(r.ratio, true);
     if (r.verdict == CrossVerdict::Ok) {
         text += "：本程序的泄放能力不小于 API 520/521 所需，不小于 API。";
     } else {
-        text += "：本程序的泄放能力只有 API 520/521 所需的 " + Percent(r.ratio) + "，" +
-                (r.verdict == CrossVerdict::Shortfall ? "偏小 " : "略小 ") + Percent(1.0 - r.ratio) + "。";
+        text += "：本程序的泄放能力只有 API 520/521 所需的 ";
+        text += Percent(r.ratio);
+        text += r.verdict == CrossVerdict::Shortfall ? "，偏小 " : "，略小 ";
+        text += Percent(1.0 - r.ratio);
+        text += "。";
     }
     if (r.rateRatio > 0) {
-        text += "其中泄放量之比 W/W_api = " + CrossRatio(r.rateRatio, true) + "，其余（泄放压力、常数和系数）之比 " +
-                CrossRatio(r.restRatio, true) + "。";
+        text += "其中泄放量之比 W/W_api = ";
+        text += CrossRatio(r.rateRatio, true);
+        text += "，其余（泄放压力、常数和系数）之比 ";
+        text += CrossRatio(r.restRatio, true);
+        text += "。";
     }
     if (r.verdict == CrossVerdict::Ok)
         return text;
     if (r.causes.empty())
         return text + "上述已知差异均不适用，差异来自两种方法的其余公式和系数。";
-    std::vector<std::string> causes;
-    for (const CrossCause cause : r.causes)
-        causes.push_back(CrossCauseText(cause, r));
-    return text + "已知原因：" + Joined(causes, "；") + "。";
+    text += "已知原因：";
+    for (std::size_t i = 0; i < r.causes.size(); ++i) {
+        if (i > 0)
+            text += "；";
+        text += CrossCauseText(r.causes[i], r);
+    }
+    text += "。";
+    return text;
 }
 
 std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit)
@@ -300,12 +304,12 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
 
 std::array<std::string, 6> CrossCheckCells(const CrossCheckResult& r)
 {
-    const std::string detail = r.verdict == CrossVerdict::Ok ? std::string() : CrossCheckVerdictDetail(r);
+    std::string detail = r.verdict == CrossVerdict::Ok ? std::string() : CrossCheckVerdictDetail(r);
     const char* verdict = CrossVerdictKey(r.verdict);
     if (!r.applicable)
-        return {"", "", "", "", verdict, detail};
+        return {"", "", "", "", verdict, std::move(detail)};
     return {CrossFigure(r.wApi, true), CrossFigure(r.areaApi, true), r.orifice, CrossRatio(r.ratio, r.ratioKnown),
-            verdict, detail};
+            verdict, std::move(detail)};
 }
 
 }  // namespace calc

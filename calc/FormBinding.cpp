@@ -17,13 +17,7 @@ NumberMemo* activeMemo = nullptr;
 
 rt::Extended ReadNumber(std::string_view editName)
 {
-    if (activeMemo != nullptr)
-        if (const rt::Extended* kept = activeMemo->Find(editName))
-            return *kept;
-    const rt::Extended value = rt::StrToFloat(Frm1->EditText(editName));
-    if (activeMemo != nullptr)
-        activeMemo->Keep(editName, value);
-    return value;
+    return activeMemo != nullptr ? activeMemo->Read(editName) : rt::StrToFloat(Frm1->EditText(editName));
 }
 
 NumberMemo::NumberMemo(const FormBinding& form) : form_(&form), previous_(std::exchange(activeMemo, this)) {}
@@ -45,20 +39,19 @@ int NumberMemo::Slot(std::string_view editName) const
     return n <= kEdits ? n - 1 : -1;
 }
 
-const rt::Extended* NumberMemo::Find(std::string_view editName) const
-{
-    const int slot = reuse_ ? Slot(editName) : -1;
-    if (slot < 0)
-        return nullptr;
-    const Entry& entry = entries_[static_cast<std::size_t>(slot)];
-    return entry.kept && entry.separator == rt::DecimalSeparator() ? &entry.value : nullptr;
-}
-
-void NumberMemo::Keep(std::string_view editName, const rt::Extended& value)
+rt::Extended NumberMemo::Read(std::string_view editName)
 {
     const int slot = Slot(editName);
-    if (slot >= 0)
-        entries_[static_cast<std::size_t>(slot)] = Entry{true, rt::DecimalSeparator(), value};
+    if (slot < 0)
+        return rt::StrToFloat(Frm1->EditText(editName));
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    const char separator = rt::DecimalSeparator();
+    if (reuse_ && entry.kept && entry.separator == separator)
+        return entry.value;
+    entry.value = rt::StrToFloat(Frm1->EditText(editName));  // throws before anything is kept
+    entry.kept = true;
+    entry.separator = separator;
+    return entry.value;
 }
 
 }  // namespace calc

@@ -47,9 +47,9 @@ public:
     NumberMemo& operator=(const NumberMemo&) = delete;
 
     void Reuse() { reuse_ = true; }
-    // The number kept for the edit of the form being read (Frm1), or nullptr (always before Reuse()).
-    const rt::Extended* Find(std::string_view editName) const;
-    void Keep(std::string_view editName, const rt::Extended& value);
+    // ReadNumber while the memo lives: the kept number once reused, else the text converted (and
+    // kept, when it is a number).
+    rt::Extended Read(std::string_view editName);
 
 private:
     static constexpr int kEdits = 17;  // "Edit1" … "Edit17"; any other name is not kept

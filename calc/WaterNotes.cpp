@@ -115,7 +115,7 @@ std::vector<std::string> WaterNotes(const CrossCheckInput& in, bool water)
         return notes;
 
     const std::string symbol = LatentHeatPressureSymbol(in);
-    const if97::Saturation at = if97::SaturationAtPressure(LatentHeatPressure(in));
+    const if97::Saturation at = if97::SaturationEnthalpiesAtPressure(LatentHeatPressure(in));
     if (!at.Available()) {
         notes.push_back(kWaterNotePrefix + SaturationUnavailable(at, symbol) + "，未核对汽化热 q。");
     } else if (std::isfinite(in.q)) {

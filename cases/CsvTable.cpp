@@ -468,8 +468,10 @@ bool NeedsQuotes(std::string_view cell, bool header)
 {
     if (cell.empty())
         return false;
-    if (cell.front() == ' ' || cell.back() == ' ' || cell.front() == '\t' || cell.back() == '\t'
-        || cell.substr(0, 3) == "\xEF\xBB\xBF" || (header && (cell.substr(0, 4) == "sep=" || cell.front() == '{')))
+    const char front = cell.front(), back = cell.back();
+    if (front == ' ' || back == ' ' || front == '\t' || back == '\t'
+        || (front == '\xEF' && cell.substr(0, 3) == "\xEF\xBB\xBF")
+        || (header && (cell.substr(0, 4) == "sep=" || front == '{')))
         return true;
     const std::string_view bytes = header ? std::string_view(",\"\n\r;\t") : std::string_view(",\"\n\r");
     if (cell.size() > kShortCell) {  // a long text (the check column's): one library search a byte

@@ -130,13 +130,20 @@ struct Gibbs {
 // The sum over the terms of one Gibbs equation of the form
 // sum n · a(pi)^I · b(tau)^J, with a = sign·pi + shiftP and b = tau + shiftT; sign is the
 // derivative da/dpi (-1 for region 1's 7.1 - pi, +1 for region 2's pi).
-template <const auto& kTerms>
+// With kEnthalpyOnly, the sum of gt alone (the others stay 0), term for term as in the whole sum.
+template <const auto& kTerms, bool kEnthalpyOnly = false>
 Gibbs SumTerms(double a, double signA, double b) {
     Gibbs r;
     const Powers<LowestPower(kTerms, &Term::I), HighestPower(kTerms, &Term::I)> powA(a);
     const Powers<LowestPower(kTerms, &Term::J), HighestPower(kTerms, &Term::J)> powB(b);
     const auto& terms = kTerms;
     for (const Term& t : terms) {
+        if constexpr (kEnthalpyOnly) {
+            const double aI = powA(t.I);
+            const double bJ1 = t.J != 0 ? powB(t.J - 1) : 0.0;
+            r.gt += t.n * aI * t.J * bJ1;
+            continue;
+        }
         const double aI = powA(t.I), bJ = powB(t.J);
         const double aI1 = t.I >= 1 ? powA(t.I - 1) : 0.0;
         const double aI2 = t.I >= 2 ? powA(t.I - 2) : 0.0;
@@ -205,6 +212,29 @@ State Region2(double p, double T) {
     return s;
 }
 
+namespace {
+
+// The specific enthalpies alone [kJ/kg], as Region1(p, T).h and Region2(p, T).h give them.
+double Region1Enthalpy(double p, double T) {
+    const double pi = p / kRegion1Pressure, tau = kRegion1Temperature / T;
+    const Gibbs g = SumTerms<kRegion1, true>(7.1 - pi, -1.0, tau - 1.222);
+    const double RT = kGasConstant * T;
+    return tau * g.gt * RT;
+}
+
+double Region2Enthalpy(double p, double T) {
+    const double pi = p / kRegion2Pressure, tau = kRegion2Temperature / T;
+    double g0t = 0;
+    const IdealPowers power(tau);
+    for (const IdealTerm& t : kRegion2Ideal)
+        if (t.J != 0) g0t += t.n * t.J * power(t.J - 1);
+    const Gibbs r = SumTerms<kRegion2Residual, true>(pi, 1.0, tau - 0.5);
+    const double RT = kGasConstant * T;
+    return tau * (g0t + r.gt) * RT;
+}
+
+}  // namespace
+
 // Eq. 16, second tau-derivative of gamma°: gamma°_tautau = sum n°_i J°_i (J°_i - 1) tau^(J°_i - 2).
 double IdealGasHeatCapacity(double T) {
     const double tau = kRegion2Temperature / T;
@@ -259,7 +289,10 @@ double Saturation::IdealGasHeatCapacityRatio() const {
     return cp0 / (cp0 - kGasConstant);
 }
 
-Saturation SaturationAtPressure(double p) {
+namespace {
+
+// The saturation line at p: its availability and, when available, T; no state worked out.
+Saturation SaturationLine(double p) {
     Saturation r;
     r.p = p;
     if (!std::isfinite(p)) {
@@ -276,8 +309,28 @@ Saturation SaturationAtPressure(double p) {
     }
     r.availability = Availability::Available;
     r.T = SaturationTemperature(p);
-    r.liquid = Region1(p, r.T);
-    r.vapour = Region2(p, r.T);
+    return r;
+}
+
+}  // namespace
+
+Saturation SaturationAtPressure(double p) {
+    Saturation r = SaturationLine(p);
+    if (r.Available()) {
+        r.liquid = Region1(p, r.T);
+        r.vapour = Region2(p, r.T);
+    }
+    return r;
+}
+
+Saturation SaturationEnthalpiesAtPressure(double p) {
+    Saturation r = SaturationLine(p);
+    if (r.Available()) {
+        r.liquid.p = r.vapour.p = p;
+        r.liquid.T = r.vapour.T = r.T;
+        r.liquid.h = Region1Enthalpy(p, r.T);
+        r.vapour.h = Region2Enthalpy(p, r.T);
+    }
     return r;
 }
 

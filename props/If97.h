@@ -87,4 +87,8 @@ struct Saturation {
 // NaN, infinities, zero and negative numbers give a status, never an exception).
 Saturation SaturationAtPressure(double p);
 
+// The same with only T and the two enthalpies worked out (the other properties of both states
+// are 0): LatentHeat() exactly as SaturationAtPressure(p) gives it, for about a third of the work.
+Saturation SaturationEnthalpiesAtPressure(double p);
+
 }  // namespace props::if97

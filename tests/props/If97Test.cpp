@@ -128,6 +128,7 @@ TEST_P(SaturationAvailability, StatusForAnyNumber)
     const RangeRow& r = GetParam();
     const Saturation s = SaturationAtPressure(r.p);
     EXPECT_EQ(s.availability, r.expected);
+    EXPECT_EQ(SaturationEnthalpiesAtPressure(r.p).availability, r.expected);
     EXPECT_EQ(s.Available(), r.expected == Availability::Available);
     if (s.Available()) {
         // Every property a finite number, the vapour lighter and richer than the liquid.
@@ -203,6 +204,23 @@ TEST(SaturatedVapour, IdealGasRatioAgainstRealGasRatio)
     // Z = p·v/(R·T) below 1 and falling with pressure.
     EXPECT_LT(high.VapourCompressibility(), low.VapourCompressibility());
     EXPECT_LT(low.VapourCompressibility(), 1.0);
+}
+
+// The enthalpies-only state gives the whole state's T, h', h'' and latent heat to the last bit,
+// from the triple point to 350 °C.
+TEST(SaturationEnthalpies, AreTheWholeStatesToTheLastBit)
+{
+    const double low = MinSaturationPressure(), high = MaxSaturationPressure();
+    constexpr int kSteps = 2000;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double p = low * std::pow(high / low, static_cast<double>(i) / kSteps);
+        const Saturation whole = SaturationAtPressure(p), enthalpies = SaturationEnthalpiesAtPressure(p);
+        ASSERT_TRUE(enthalpies.Available()) << p;
+        ASSERT_EQ(enthalpies.T, whole.T) << p;
+        ASSERT_EQ(enthalpies.liquid.h, whole.liquid.h) << p;
+        ASSERT_EQ(enthalpies.vapour.h, whole.vapour.h) << p;
+        ASSERT_EQ(enthalpies.LatentHeat(), whole.LatentHeat()) << p;
+    }
 }
 
 }  // namespace
