@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "runtime/NumberText.h"
+#include "runtime/Real.h"
 
 namespace calc {
 
@@ -18,6 +19,11 @@ NumberMemo* activeMemo = nullptr;
 rt::Extended ReadNumber(std::string_view editName)
 {
     return activeMemo != nullptr ? activeMemo->Read(editName) : rt::StrToFloat(Frm1->EditText(editName));
+}
+
+double ReadDouble(std::string_view editName)
+{
+    return activeMemo != nullptr ? activeMemo->ReadDouble(editName) : rt::ToDouble(ReadNumber(editName)).value();
 }
 
 NumberMemo::NumberMemo(const FormBinding& form) : form_(&form), previous_(std::exchange(activeMemo, this)) {}
@@ -50,8 +56,23 @@ rt::Extended NumberMemo::Read(std::string_view editName)
         return entry.value;
     entry.value = rt::StrToFloat(Frm1->EditText(editName));  // throws before anything is kept
     entry.kept = true;
+    entry.nearestKept = false;
     entry.separator = separator;
     return entry.value;
+}
+
+double NumberMemo::ReadDouble(std::string_view editName)
+{
+    const int slot = reuse_ ? Slot(editName) : -1;
+    if (slot < 0)
+        return rt::ToDouble(Read(editName)).value();
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    const rt::Extended value = Read(editName);  // the kept number, or the text converted afresh
+    if (!entry.nearestKept) {
+        entry.nearest = rt::ToDouble(value).value();  // throws, keeping nothing, when it does not fit
+        entry.nearestKept = true;
+    }
+    return entry.nearest;
 }
 
 }  // namespace calc

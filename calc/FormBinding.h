@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runtime/Extended.h"
+#include "runtime/MathLib.h"
 
 namespace calc {
 
@@ -33,12 +34,17 @@ extern FormBinding* Frm1;
 // While a NumberMemo lives, a text it has converted before is not converted again.
 rt::Extended ReadNumber(std::string_view editName);
 
+// ReadNumber stored into a double, with rt::ToDouble's overflow when it does not fit.
+double ReadDouble(std::string_view editName);
+
 // While it lives, ReadNumber keeps the number it converts from each edit of `form`; once Reuse()
 // has been called, an edit read again gives the kept number, which is what converting its text
 // again would give: the form's texts must not change while the memo lives. A text that is no
 // number is not kept and fails at every read. Made before a calculation and reused after it,
 // by the work that reads the same fields again and again once the calculation has completed;
-// the calculation itself still converts afresh at every read. One at a time; they nest.
+// the calculation itself still converts afresh at every read. One at a time; they nest. It holds
+// an rt::PowerMemo as well, reused with it: the powers the calculation worked out are not worked
+// out again by the work after it.
 class NumberMemo {
 public:
     explicit NumberMemo(const FormBinding& form);
@@ -46,10 +52,16 @@ public:
     NumberMemo(const NumberMemo&) = delete;
     NumberMemo& operator=(const NumberMemo&) = delete;
 
-    void Reuse() { reuse_ = true; }
+    void Reuse()
+    {
+        reuse_ = true;
+        powers_.Reuse();
+    }
     // ReadNumber while the memo lives: the kept number once reused, else the text converted (and
     // kept, when it is a number).
     rt::Extended Read(std::string_view editName);
+    // ReadDouble while the memo lives: once reused, the double is kept as well.
+    double ReadDouble(std::string_view editName);
 
 private:
     static constexpr int kEdits = 17;  // "Edit1" … "Edit17"; any other name is not kept
@@ -57,12 +69,15 @@ private:
         bool kept = false;
         char separator = '.';  // the decimal separator the text was read with
         rt::Extended value;
+        bool nearestKept = false;  // `nearest` holds value's double (kept once reused)
+        double nearest = 0.0;
     };
     int Slot(std::string_view editName) const;  // −1 for a name not kept, or another form
     const FormBinding* form_;
     std::array<Entry, kEdits> entries_{};
     bool reuse_ = false;
     NumberMemo* previous_;
+    rt::PowerMemo powers_;
 };
 
 }  // namespace calc

@@ -75,6 +75,8 @@ void OnRecord(int /*terminator*/, void* reader) { static_cast<CsvReader*>(reader
 
 int NoBlanks(unsigned char /*c*/) { return 0; }  // blanks around a cell belong to its text
 
+constexpr int kLibcsvRowNotBegun = 0;  // libcsv's parser state between records
+
 }  // namespace
 
 std::size_t Utf8SequenceAt(std::string_view text, std::size_t i)
@@ -316,6 +318,23 @@ void CsvReader::Feed(const char* data, std::size_t size)
              MaxBytesOfCell(cells_.size()) == kMaxCellBytes ? "单元格长于 1 MiB" : "单元格长于 4 MiB");
 }
 
+// A whole line with no quote in it, fed at the start of a record: its cells are what lies between
+// its separators, as libcsv would find them, without going through libcsv byte by byte.
+void CsvReader::FeedPlainLine(std::string_view line)
+{
+    for (;;) {
+        const auto* sep = static_cast<const char*>(std::memchr(line.data(), separator_, line.size()));
+        const std::size_t cell = sep == nullptr ? line.size() : static_cast<std::size_t>(sep - line.data());
+        CellEnd(line.data(), cell);
+        if (sep == nullptr)
+            break;
+        line.remove_prefix(cell + 1);
+    }
+    RecordEnd();
+    if (!problem_.empty())
+        FailAt(problemLine_ > 0 ? problemLine_ : line_, problemColumn_, problem_);
+}
+
 void CsvReader::Finish()
 {
     atEnd_ = true;
@@ -429,7 +448,11 @@ bool CsvReader::Next(std::vector<std::string>& cells)
         }
         const char* lineEnd = std::find_if(data, stop, IsLineEnd);
         const std::size_t size = static_cast<std::size_t>(lineEnd - data) + (lineEnd == stop ? 0 : 1);
-        Feed(data, size);
+        if (lineEnd != stop && lineEnd != data && parser_->pstate == kLibcsvRowNotBegun
+            && std::memchr(data, '"', size) == nullptr)
+            FeedPlainLine(std::string_view(data, size - 1));
+        else
+            Feed(data, size);
         pos_ += size;
         if (lineEnd != stop) {
             afterCr_ = *lineEnd == '\r';

@@ -79,6 +79,7 @@ private:
         std::vector<std::string> cells;
     };
     void Feed(const char* data, std::size_t size);
+    void FeedPlainLine(std::string_view line);
     void Finish();
     void DetectFormat();
     bool CountRest(Utf8Census& census, std::string_view open);

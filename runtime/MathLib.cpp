@@ -3,6 +3,7 @@
 // gives only the exact cases.
 #include "runtime/MathLib.h"
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -26,6 +27,15 @@ double Report(MathErrorKind kind, const char* function, double arg1, double arg2
     if (Hook())
         Hook()(error);
     return result;
+}
+
+thread_local PowerMemo* activePowerMemo = nullptr;
+
+// ExactPow, through the thread's memo when one is live.
+double Power(double x, double y)
+{
+    PowerMemo* const memo = activePowerMemo;
+    return memo != nullptr ? memo->Power(x, y) : ExactPow(x, y);
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -79,12 +89,33 @@ double QuietPow(double x, double y)
     if (x == 0 || x == 1 || y == 0 || !std::isfinite(x) || !std::isfinite(y))
         return std::pow(x, y);
     if (x > 0)
-        return y == kSquareRoot ? std::sqrt(x) : ExactPow(x, y);
+        return y == kSquareRoot ? std::sqrt(x) : Power(x, y);
     if (y != std::trunc(y))
         return kNaN;  // no real power
     const bool odd = std::fabs(y) < 0x1p53 && std::fmod(y, 2.0) != 0;
-    const double magnitude = ExactPow(-x, y);
+    const double magnitude = Power(-x, y);
     return odd ? -magnitude : magnitude;
+}
+
+PowerMemo::PowerMemo() : entries_(), previous_(std::exchange(activePowerMemo, this)) {}
+
+PowerMemo::~PowerMemo() { activePowerMemo = previous_; }
+
+double PowerMemo::Power(double x, double y)
+{
+    const auto xBits = std::bit_cast<std::uint64_t>(x);
+    const auto yBits = std::bit_cast<std::uint64_t>(y);
+    if (reuse_) {
+        for (int i = 0; i < count_; ++i) {
+            const Entry& e = entries_[static_cast<std::size_t>(i)];
+            if (e.x == xBits && e.y == yBits)
+                return e.power;
+        }
+    }
+    const double power = ExactPow(x, y);
+    if (count_ < kPowers)
+        entries_[static_cast<std::size_t>(count_++)] = Entry{xBits, yBits, power};
+    return power;
 }
 
 double pow(double x, double y)

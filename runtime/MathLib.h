@@ -2,6 +2,8 @@
 // a settable hook and return the library's error value, leaving no floating-point fault.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,6 +49,36 @@ double pow(double x, double y);
 // library's value for the exact cases (a zero or unit base, a zero or infinite exponent) and
 // for a not-a-number or infinite base.
 double QuietPow(double x, double y);
+
+// Powers worked out once and taken again. While a memo lives on a thread, each power QuietPow
+// works out there with its own arithmetic is kept (up to kPowers of them); once Reuse() has been
+// called, a power asked again for the same arguments, bit for bit, is taken from the memo instead
+// of being worked out again, and a new one is worked out and kept as before. A correctly rounded
+// power depends on its arguments alone, so the value is the same either way. Memos nest: the
+// newest one on the thread serves, and ending it brings back the one before.
+class PowerMemo {
+public:
+    PowerMemo();
+    ~PowerMemo();
+    PowerMemo(const PowerMemo&) = delete;
+    PowerMemo& operator=(const PowerMemo&) = delete;
+
+    void Reuse() { reuse_ = true; }
+    // x^y for a positive finite x and a finite y other than 0.5, kept or served.
+    double Power(double x, double y);
+
+private:
+    static constexpr int kPowers = 48;
+    struct Entry {
+        std::uint64_t x;
+        std::uint64_t y;
+        double power;
+    };
+    std::array<Entry, kPowers> entries_;  // the first count_ are kept
+    int count_ = 0;
+    bool reuse_ = false;
+    PowerMemo* previous_;
+};
 
 // sin x (radians). |x| >= 2^63, infinite or not-a-number: TLOSS, returns NaN (silent).
 double sin(double x);

@@ -267,6 +267,25 @@ TEST(NumberMemo, ServesTheKeptNumberOnlyWhenItWouldBeTheSame)
     EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
 }
 
+// The double of a kept number is served as well once reused; a number too large for a double
+// overflows at every read, as it does without a memo.
+TEST(NumberMemo, ServesTheDoubleAndOverflowsAtEveryReadOfANumberTooLarge)
+{
+    FakeForm form;
+    form.Text("Edit9", "1.25").Text("Edit10", "1e400").Text("Edit11", "0.1");
+    calc::NumberMemo memo(form);
+    EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
+    EXPECT_THROW(calc::ReadDouble("Edit10"), rt::EOverflow);
+    memo.Reuse();
+    form.reads.clear();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
+        EXPECT_EQ(calc::ReadDouble("Edit11"), 0.1);
+        EXPECT_THROW(calc::ReadDouble("Edit10"), rt::EOverflow);
+    }
+    EXPECT_EQ(form.reads, (std::vector<std::string>{"Edit11"}));
+}
+
 TEST(NumberMemo, KeepsOnlyTheFormsSeventeenEditsAndNestedMemosEndInTurn)
 {
     FakeForm form;

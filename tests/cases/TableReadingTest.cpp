@@ -229,6 +229,19 @@ TEST(CsvRecords, WrittenAndReadBackAreTheSame)
     EXPECT_EQ(ReadAll(text), records) << text;
 }
 
+// Lines without a quote, read cell by cell between the separators, beside quoted cells: a line
+// without a quote inside a quoted cell belongs to that cell; empty lines are no records; blanks
+// and empty cells at either end are kept; the last line may lack its line end.
+TEST(CsvRecords, LinesWithoutQuotesReadAsTheirCellsAndInsideQuotesAsText)
+{
+    const std::string text = "tag,note,q\n\n,,\nV-1,\"two\nplain,inside\nlines\",3\nV-2, spaced ,\t\r\n,lead\r\rlast,end";
+    const Records expected = {
+        {"tag", "note", "q"}, {"", "", ""},      {"V-1", "two\nplain,inside\nlines", "3"},
+        {"V-2", " spaced ", "\t"}, {"", "lead"}, {"last", "end"},
+    };
+    EXPECT_EQ(ReadAll(text), expected);
+}
+
 TEST(CsvRecords, OnlyCellsThatNeedItAreQuoted)
 {
     const std::string longText(100, 'x');

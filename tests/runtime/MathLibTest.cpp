@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -161,6 +162,49 @@ TEST(MathLibrary, PowerAndSineAgreeWithTheCLibraryToTheLastPlace)
         ASSERT_TRUE(withinOneUnit(rt::sin(angle), std::sin(angle))) << std::hexfloat << "sin " << angle;
 #endif
     }
+}
+
+// A memo of powers gives what working them out gives, bit for bit: for the arguments it kept,
+// for their neighbours one unit away in either argument, for a negative base, past the number
+// it can keep, and in a nested memo; the errors are still reported.
+TEST(PowerMemo, GivesThePowerWorkedOutForTheSameArgumentsOnly)
+{
+    std::mt19937_64 random(17);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    struct Pair {
+        double x, y;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 60; ++i) {
+        const double x = std::pow(10.0, 6 * unit(random));
+        const double y = 4 * unit(random);
+        pairs.push_back({x, y});
+        pairs.push_back({std::nextafter(x, kInf), y});
+        pairs.push_back({x, std::nextafter(y, -kInf)});
+    }
+    pairs.push_back({-2.5, 3.0});
+    pairs.push_back({2.5, 3.0});
+    std::vector<double> expected;
+    for (const Pair& p : pairs)
+        expected.push_back(rt::pow(p.x, p.y));
+
+    const auto sameBits = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    HookRecorder recorder;
+    rt::PowerMemo memo;
+    for (std::size_t i = 0; i < pairs.size(); i += 3)  // keeps some, then serves them among the rest
+        ASSERT_TRUE(sameBits(rt::pow(pairs[i].x, pairs[i].y), expected[i]));
+    memo.Reuse();
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t i = 0; i < pairs.size(); ++i)
+            ASSERT_TRUE(sameBits(rt::pow(pairs[i].x, pairs[i].y), expected[i])) << i << " round " << round;
+    {
+        rt::PowerMemo inner;
+        EXPECT_TRUE(sameBits(rt::QuietPow(pairs[1].x, pairs[1].y), expected[1]));
+        EXPECT_TRUE(std::isnan(rt::pow(-1.0, 0.5)));
+    }
+    EXPECT_TRUE(sameBits(rt::pow(pairs[4].x, pairs[4].y), expected[4]));
+    ASSERT_EQ(recorder.calls.size(), 1U);
+    EXPECT_EQ(recorder.calls[0].kind, MathErrorKind::Domain);
 }
 
 TEST(MathErrorReport, TextAndVisibilityPerKind)
