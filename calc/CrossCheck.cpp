@@ -60,11 +60,16 @@ constexpr double kEllipsoidalHead = 1.084;  // surface of a 2:1 ellipsoidal head
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 
-CrossCheckResult NotApplicable(CrossCheckResult r, std::string reason)
+void MarkNotApplicable(CrossCheckResult& r, std::string reason)
 {
     r.applicable = false;
     r.reason = std::move(reason);
     r.verdict = CrossVerdict::NotApplicable;
+}
+
+CrossCheckResult NotApplicable(CrossCheckResult r, std::string reason)
+{
+    MarkNotApplicable(r, std::move(reason));
     return r;
 }
 
@@ -113,18 +118,22 @@ std::vector<CrossCause> Causes(const CrossCheckInput& in, const CrossCheckResult
     return causes;
 }
 
-// The gas formulas, for a gas and for the vapour a fire boils off a liquid.
-CrossCheckResult VapourArea(CrossCheckResult r)
+// The gas formulas, for a gas and for the vapour a fire boils off a liquid; false, with the
+// reason, when they do not apply.
+bool VapourArea(CrossCheckResult& r)
 {
     const CrossCheckInput& in = r.input;
     r.p2 = std::max(in.po, kAtmosphere) * kKiloPascalPerMegaPascal;
     r.pressureKnown = true;
-    if (!(in.k > 1.0))
-        return NotApplicable(r, "绝热指数 k ≤ 1");
-    if (!Positive(in.m) || !Positive(in.z) || !Positive(in.temperature))
-        return NotApplicable(r, "分子量 M、压缩系数 Z 或温度 T 不为正");
-    if (!(r.p1 > r.p2))
-        return NotApplicable(r, "泄放压力 P1 不高于背压 P2");
+    const char* reason = !(in.k > 1.0) ? "绝热指数 k ≤ 1"
+                         : !Positive(in.m) || !Positive(in.z) || !Positive(in.temperature)
+                             ? "分子量 M、压缩系数 Z 或温度 T 不为正"
+                         : !(r.p1 > r.p2) ? "泄放压力 P1 不高于背压 P2"
+                                          : nullptr;
+    if (reason != nullptr) {
+        MarkNotApplicable(r, reason);
+        return false;
+    }
     const api::GasState gas{in.k, in.m, in.z, in.temperature};
     r.criticalRatio = api::CriticalRatio(in.k);
     if (r.p2 / r.p1 <= r.criticalRatio) {
@@ -136,7 +145,7 @@ CrossCheckResult VapourArea(CrossCheckResult r)
         r.coefficient = api::SubcriticalF2(in.k, r.p2 / r.p1);
         r.areaApi = api::GasAreaSubcritical(gas, r.wApi, r.kd, r.p1, r.p2);
     }
-    return r;
+    return true;
 }
 
 // API's liquid formula for a liquid case, shown beside the vapour basis for reference.
@@ -287,11 +296,13 @@ CrossCheckResult CrossCheck(const CrossCheckInput& in)
     // 5. Required effective area.
     switch (in.medium) {
     case CrossMedium::Gas:
-        r = VapourArea(r);
+        if (!VapourArea(r))
+            return r;
         break;
     case CrossMedium::Liquid:
         LiquidReference(r);
-        r = VapourArea(r);
+        if (!VapourArea(r))
+            return r;
         break;
     case CrossMedium::Steam:
         r.p2 = kAtmosphere * kKiloPascalPerMegaPascal;
@@ -304,8 +315,6 @@ CrossCheckResult CrossCheck(const CrossCheckInput& in)
         r.areaApi = api::SteamArea(r.wApi, r.kd, r.p1);
         break;
     }
-    if (!r.reason.empty())
-        return r;
     if (!Positive(r.areaApi))
         return NotApplicable(r, "API 面积无法算出有限的正值");
     r.applicable = true;

@@ -60,7 +60,8 @@ public:
     // ReadNumber while the memo lives: the kept number once reused, else the text converted (and
     // kept, when it is a number).
     rt::Extended Read(std::string_view editName);
-    // ReadDouble while the memo lives: once reused, the double is kept as well.
+    // ReadDouble while the memo lives: the double is kept with the number and served with it once
+    // reused.
     double ReadDouble(std::string_view editName);
 
 private:
@@ -69,10 +70,11 @@ private:
         bool kept = false;
         char separator = '.';  // the decimal separator the text was read with
         rt::Extended value;
-        bool nearestKept = false;  // `nearest` holds value's double (kept once reused)
+        bool nearestKept = false;  // `nearest` holds value's double
         double nearest = 0.0;
     };
     int Slot(std::string_view editName) const;  // −1 for a name not kept, or another form
+    Entry* Fetch(std::string_view editName, rt::Extended& value);
     const FormBinding* form_;
     std::array<Entry, kEdits> entries_{};
     bool reuse_ = false;

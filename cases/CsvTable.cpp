@@ -322,14 +322,15 @@ void CsvReader::Feed(const char* data, std::size_t size)
 // its separators, as libcsv would find them, without going through libcsv byte by byte.
 void CsvReader::FeedPlainLine(std::string_view line)
 {
-    for (;;) {
-        const auto* sep = static_cast<const char*>(std::memchr(line.data(), separator_, line.size()));
-        const std::size_t cell = sep == nullptr ? line.size() : static_cast<std::size_t>(sep - line.data());
-        CellEnd(line.data(), cell);
-        if (sep == nullptr)
-            break;
-        line.remove_prefix(cell + 1);
+    const char* cell = line.data();
+    const char* const end = line.data() + line.size();
+    for (const char* p = cell; p != end; ++p) {  // cells are short: a plain scan beats a search per cell
+        if (*p == separator_) {
+            CellEnd(cell, static_cast<std::size_t>(p - cell));
+            cell = p + 1;
+        }
     }
+    CellEnd(cell, static_cast<std::size_t>(end - cell));
     RecordEnd();
     if (!problem_.empty())
         FailAt(problemLine_ > 0 ? problemLine_ : line_, problemColumn_, problem_);
