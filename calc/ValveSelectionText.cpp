@@ -201,8 +201,11 @@ std::vector<std::string> ValveChecklist(const ValveSelectionResult& r)
 std::string ValveCheckCell(const ValveSelectionResult& r)
 {
     std::string cell = VerdictWord(r.verdict);
-    for (const std::string& note : ValveNotes(r))
-        cell += (cell.empty() ? "" : "; ") + note;
+    for (const std::string& note : ValveNotes(r)) {
+        if (!cell.empty())
+            cell += "; ";
+        cell += note;
+    }
     return cell;
 }
 

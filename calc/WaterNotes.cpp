@@ -2,6 +2,8 @@
 #include "calc/WaterNotes.h"
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
@@ -121,11 +123,21 @@ std::vector<std::string> WaterNotes(const CrossCheckInput& in, bool water)
     } else if (std::isfinite(in.q)) {
         const double hfg = at.LatentHeat();
         const double difference = std::fabs(in.q - hfg) / hfg;
-        if (difference > kLatentHeatTolerance)
-            notes.push_back(kWaterNotePrefix + ("q = " + Trimmed(rt::FormatFloat("0.00", in.q)) + " kJ/kg，而 " + symbol +
-                                                " = " + PressureText(at.p) + " MPa 下饱和水的汽化热为 " + GroupedWhole(hfg) +
-                                                " kJ/kg，相差 " + rt::FormatFloat("0", difference * kPercent) +
-                                                "%；q 应取泄放压力下的汽化热。"));
+        if (difference > kLatentHeatTolerance) {
+            std::string note = kWaterNotePrefix;  // written piece after piece: the batch writes one a steam row
+            note += "q = ";
+            note += Trimmed(rt::FormatFloat("0.00", in.q));
+            note += " kJ/kg，而 ";
+            note += symbol;
+            note += " = ";
+            note += PressureText(at.p);
+            note += " MPa 下饱和水的汽化热为 ";
+            note += GroupedWhole(hfg);
+            note += " kJ/kg，相差 ";
+            note += rt::FormatFloat("0", difference * kPercent);
+            note += "%；q 应取泄放压力下的汽化热。";
+            notes.push_back(std::move(note));
+        }
     }
 
     if (liquidWater) {

@@ -724,10 +724,15 @@ private:
     static void AppendNotes(std::string& check, const std::string& filled, const std::vector<std::string>& notes)
     {
         // After the cross-check's own text: what q_from_if97 did, then the notes.
+        const auto append = [&check](const std::string& text) {
+            if (!check.empty())
+                check += ' ';
+            check += text;
+        };
         if (!filled.empty())
-            check += (check.empty() ? "" : " ") + filled;
+            append(filled);
         for (const std::string& note : notes)
-            check += (check.empty() ? "" : " ") + note;
+            append(note);
     }
 
     const BatchOptions& options_;

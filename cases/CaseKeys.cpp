@@ -45,7 +45,7 @@ std::optional<int> SelectionFromText(int selection, std::string_view text)
     if (text.empty())
         return -1;
     for (int i = 0; i < s.itemCount; ++i)
-        if (text == s.items[i])
+        if (text.front() == s.items[i][0] && text == s.items[i])  // the first byte before the length
             return i;
     // An index in decimal digits; the lists are short, so a long run of digits names no item.
     constexpr std::size_t kMaxDigits = 3;
