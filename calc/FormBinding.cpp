@@ -48,47 +48,37 @@ int NumberMemo::Slot(std::string_view editName) const
     return n <= kEdits ? n - 1 : -1;
 }
 
-// The number in an edit, into `value`: served from its entry once reused, else converted (and
-// kept). The entry, or null for an edit not kept.
-NumberMemo::Entry* NumberMemo::Fetch(std::string_view editName, rt::Extended& value)
-{
-    const int slot = Slot(editName);
-    if (slot < 0) {
-        value = rt::StrToFloat(Frm1->EditText(editName));
-        return nullptr;
-    }
-    Entry& entry = entries_[static_cast<std::size_t>(slot)];
-    const char separator = rt::DecimalSeparator();
-    if (reuse_ && entry.kept && entry.separator == separator) {
-        value = entry.value;
-        return &entry;
-    }
-    value = rt::StrToFloat(Frm1->EditText(editName));  // throws before anything is kept
-    entry.value = value;
-    entry.kept = true;
-    entry.nearestKept = false;
-    entry.separator = separator;
-    return &entry;
-}
-
 rt::Extended NumberMemo::Read(std::string_view editName)
 {
-    rt::Extended value;
-    Fetch(editName, value);
-    return value;
+    const int slot = reuse_ ? Slot(editName) : -1;
+    if (slot < 0)
+        return rt::StrToFloat(Frm1->EditText(editName));
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    const char separator = rt::DecimalSeparator();
+    if (entry.numberKept && entry.numberSeparator == separator)
+        return entry.number;
+    const rt::Extended number = rt::StrToFloat(Frm1->EditText(editName));  // throws before anything is kept
+    entry.number = number;
+    entry.numberKept = true;
+    entry.numberSeparator = separator;
+    return number;
 }
 
 double NumberMemo::ReadDouble(std::string_view editName)
 {
-    rt::Extended value;
-    Entry* entry = Fetch(editName, value);
-    if (entry == nullptr)
-        return rt::ToDouble(value).value();
-    if (!reuse_ || !entry->nearestKept) {
-        entry->nearest = rt::ToDouble(value).value();  // throws, keeping nothing, when it does not fit
-        entry->nearestKept = true;
-    }
-    return entry->nearest;
+    const int slot = Slot(editName);
+    if (slot < 0)
+        return rt::ToDouble(rt::StrToFloat(Frm1->EditText(editName))).value();
+    Entry& entry = entries_[static_cast<std::size_t>(slot)];
+    const char separator = rt::DecimalSeparator();
+    if (reuse_ && entry.doubleKept && entry.doubleSeparator == separator)
+        return entry.value;
+    // Throws, keeping nothing, for a text that is no number or a number too large.
+    const double value = rt::ToDouble(rt::StrToFloat(Frm1->EditText(editName))).value();
+    entry.value = value;
+    entry.doubleKept = true;
+    entry.doubleSeparator = separator;
+    return value;
 }
 
 }  // namespace calc

@@ -37,14 +37,15 @@ rt::Extended ReadNumber(std::string_view editName);
 // ReadNumber stored into a double, with rt::ToDouble's overflow when it does not fit.
 double ReadDouble(std::string_view editName);
 
-// While it lives, ReadNumber keeps the number it converts from each edit of `form`; once Reuse()
-// has been called, an edit read again gives the kept number, which is what converting its text
-// again would give: the form's texts must not change while the memo lives. A text that is no
-// number is not kept and fails at every read. Made before a calculation and reused after it,
-// by the work that reads the same fields again and again once the calculation has completed;
-// the calculation itself still converts afresh at every read. One at a time; they nest. It holds
-// an rt::PowerMemo as well, reused with it: the powers the calculation worked out are not worked
-// out again by the work after it.
+// While it lives, ReadDouble keeps the double it converts from each edit of `form`; once Reuse()
+// has been called, an edit read again gives the kept double, and ReadNumber the number it
+// converts (kept from then on), which is what converting the text again would give: the form's
+// texts must not change while the memo lives. A text that is no number (or too large for a
+// double) is not kept and fails at every read; a read with another decimal separator converts
+// afresh. Made before a calculation and reused after it, by the work that reads the same fields
+// again and again once the calculation has completed; the calculation itself still converts
+// afresh at every read. One at a time; they nest. It holds an rt::PowerMemo as well, reused with
+// it: the powers the calculation worked out are not worked out again by the work after it.
 class NumberMemo {
 public:
     explicit NumberMemo(const FormBinding& form);
@@ -57,24 +58,24 @@ public:
         reuse_ = true;
         powers_.Reuse();
     }
-    // ReadNumber while the memo lives: the kept number once reused, else the text converted (and
-    // kept, when it is a number).
+    // ReadNumber while the memo lives: afresh until reused; then the kept number, else the text
+    // converted and kept.
     rt::Extended Read(std::string_view editName);
-    // ReadDouble while the memo lives: the double is kept with the number and served with it once
-    // reused.
+    // ReadDouble while the memo lives: the kept double once reused, else the text converted (and
+    // kept, when it is a number that fits).
     double ReadDouble(std::string_view editName);
 
 private:
     static constexpr int kEdits = 17;  // "Edit1" … "Edit17"; any other name is not kept
     struct Entry {
-        bool kept = false;
-        char separator = '.';  // the decimal separator the text was read with
-        rt::Extended value;
-        bool nearestKept = false;  // `nearest` holds value's double
-        double nearest = 0.0;
+        bool numberKept = false;
+        bool doubleKept = false;
+        char numberSeparator = '.';  // the decimal separator each was read with
+        char doubleSeparator = '.';
+        rt::Extended number;
+        double value = 0.0;
     };
     int Slot(std::string_view editName) const;  // −1 for a name not kept, or another form
-    Entry* Fetch(std::string_view editName, rt::Extended& value);
     const FormBinding* form_;
     std::array<Entry, kEdits> entries_{};
     bool reuse_ = false;

@@ -624,9 +624,11 @@ private:
         if (rt::DecimalSeparator() == ',' || hints_ > kMaxHints)
             return;
         for (std::size_t i = 0; i < cells.size(); ++i) {
+            if (source.header.columns[i].kind != Column::Kind::Field)
+                continue;
             const std::string& cell = cells[i];
             const std::size_t comma = cell.find(',');
-            if (source.header.columns[i].kind != Column::Kind::Field || comma == std::string::npos
+            if (comma == std::string::npos
                 || cell.find_first_not_of("0123456789,.+- ") != std::string::npos || comma == 0
                 || std::isdigit(static_cast<unsigned char>(cell[comma - 1])) == 0)
                 continue;

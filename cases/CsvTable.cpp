@@ -522,12 +522,13 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cell
     }
     // Most records need no quotes: their bytes are copied in one piece.
     std::size_t size = cells.size();  // the separators and the line end
-    bool plain = true;
-    for (const std::string_view cell : cells) {
-        size += cell.size();
-        plain = plain && !NeedsQuotes(cell, header);
+    std::size_t firstQuoted = cells.size();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        size += cells[i].size();
+        if (firstQuoted == cells.size() && NeedsQuotes(cells[i], header))
+            firstQuoted = i;
     }
-    if (plain && !cells.empty()) {
+    if (firstQuoted == cells.size() && !cells.empty()) {
         std::size_t at = out.size();
         out.resize(at + size);
         for (const std::string_view cell : cells) {
@@ -539,12 +540,11 @@ void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cell
         out[at - 1] = '\n';
         return;
     }
-    bool first = true;
-    for (const std::string_view cell : cells) {
-        if (!first)
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string_view cell = cells[i];
+        if (i > 0)
             out += ',';
-        first = false;
-        if (!NeedsQuotes(cell, header)) {
+        if (i < firstQuoted || (i > firstQuoted && !NeedsQuotes(cell, header))) {
             out.append(cell);
             continue;
         }

@@ -97,7 +97,7 @@ double QuietPow(double x, double y)
     return odd ? -magnitude : magnitude;
 }
 
-PowerMemo::PowerMemo() : entries_(), previous_(std::exchange(activePowerMemo, this)) {}
+PowerMemo::PowerMemo() : previous_(std::exchange(activePowerMemo, this)) {}  // entries_ filled as kept
 
 PowerMemo::~PowerMemo() { activePowerMemo = previous_; }
 

@@ -74,7 +74,7 @@ private:
         std::uint64_t y;
         double power;
     };
-    std::array<Entry, kPowers> entries_;  // the first count_ are kept
+    std::array<Entry, kPowers> entries_;  // the first count_ are kept; the rest are never read
     int count_ = 0;
     bool reuse_ = false;
     PowerMemo* previous_;

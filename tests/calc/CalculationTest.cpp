@@ -230,9 +230,9 @@ TEST(CalculateCommandFailure, AfterEveryKindOfFailureTheNextClickComputesAsAtSta
     }
 }
 
-// The memo of converted numbers: kept while the calculation reads, served only after Reuse(),
-// only for the form it was made for and the decimal separator the text was read with; a text
-// that is no number fails at every read.
+// The memo of converted numbers: doubles kept while the calculation reads, served only after
+// Reuse(), only for the form it was made for and the decimal separator the text was read with;
+// a text that is no number fails at every read.
 TEST(NumberMemo, ServesTheKeptNumberOnlyWhenItWouldBeTheSame)
 {
     FakeForm form;
@@ -241,76 +241,82 @@ TEST(NumberMemo, ServesTheKeptNumberOnlyWhenItWouldBeTheSame)
         return std::count(form.reads.begin(), form.reads.end(), edit);
     };
     calc::NumberMemo memo(form);
-    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
-    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
-    EXPECT_EQ(readsOf("Edit9"), 2) << "read afresh until reused";
-    calc::ReadNumber("Edit17");
-    memo.Reuse();
-    EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
+    EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
+    EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
     EXPECT_EQ(calc::ReadNumber("Edit17"), rt::StrToFloat("880"));
-    EXPECT_EQ(readsOf("Edit9"), 2);
-    EXPECT_EQ(readsOf("Edit17"), 1);
-    for (int i = 0; i < 2; ++i)
+    EXPECT_EQ(calc::ReadNumber("Edit17"), rt::StrToFloat("880"));
+    EXPECT_EQ(readsOf("Edit9"), 2) << "read afresh until reused";
+    EXPECT_EQ(readsOf("Edit17"), 2);
+    memo.Reuse();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
+        EXPECT_EQ(calc::ReadNumber("Edit17"), rt::StrToFloat("880"));
+        EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
+    }
+    EXPECT_EQ(readsOf("Edit9"), 3) << "the double kept, the number converted once more";
+    EXPECT_EQ(readsOf("Edit17"), 3);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_THROW(calc::ReadDouble("Edit4"), rt::EConvertError);
         EXPECT_THROW(calc::ReadNumber("Edit4"), rt::EConvertError);
-    EXPECT_EQ(readsOf("Edit4"), 2) << "a text that is no number is never kept";
+    }
+    EXPECT_EQ(readsOf("Edit4"), 4) << "a text that is no number is never kept";
 
     // Another form being read is not served the first form's numbers.
     {
         FakeForm other;
         other.Text("Edit9", "2.5");
+        EXPECT_EQ(calc::ReadDouble("Edit9"), 2.5);
         EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("2.5"));
     }
     // Nor is a read with another decimal separator.
     rt::PinDecimalSeparator(',');
+    EXPECT_THROW(calc::ReadDouble("Edit9"), rt::EConvertError);
     EXPECT_THROW(calc::ReadNumber("Edit9"), rt::EConvertError);
     rt::PinDecimalSeparator('.');
+    EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
     EXPECT_EQ(calc::ReadNumber("Edit9"), rt::StrToFloat("1.25"));
 }
 
-// The double of a kept number is served as well once reused; a number too large for a double
-// overflows at every read, as it does without a memo.
-TEST(NumberMemo, ServesTheDoubleAndOverflowsAtEveryReadOfANumberTooLarge)
+// A number too large for a double overflows at every read, as it does without a memo, and is
+// not kept.
+TEST(NumberMemo, ANumberTooLargeForADoubleOverflowsAtEveryRead)
 {
     FakeForm form;
-    form.Text("Edit9", "1.25").Text("Edit10", "1e400").Text("Edit11", "0.1");
+    form.Text("Edit10", "1e400");
     calc::NumberMemo memo(form);
-    EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
     EXPECT_THROW(calc::ReadDouble("Edit10"), rt::EOverflow);
     memo.Reuse();
-    form.reads.clear();
-    for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(calc::ReadDouble("Edit9"), 1.25);
-        EXPECT_EQ(calc::ReadDouble("Edit11"), 0.1);
+    for (int i = 0; i < 2; ++i)
         EXPECT_THROW(calc::ReadDouble("Edit10"), rt::EOverflow);
-    }
-    EXPECT_EQ(form.reads, (std::vector<std::string>{"Edit11"}));
+    EXPECT_EQ(form.reads.size(), 3U);
 }
 
 TEST(NumberMemo, KeepsOnlyTheFormsSeventeenEditsAndNestedMemosEndInTurn)
 {
     FakeForm form;
-    for (const char* edit : {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"})
+    const char* const edits[] = {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"};
+    for (const char* edit : edits)
         form.Text(edit, "3");
     {
         calc::NumberMemo outer(form);
         {
             calc::NumberMemo inner(form);
-            for (const char* edit : {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"})
-                calc::ReadNumber(edit);
+            for (const char* edit : edits)
+                calc::ReadDouble(edit);
             inner.Reuse();
             form.reads.clear();
-            for (const char* edit : {"Edit1", "Edit17", "Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"})
-                EXPECT_EQ(calc::ReadNumber(edit), rt::StrToFloat("3")) << edit;
+            for (const char* edit : edits)
+                EXPECT_EQ(calc::ReadDouble(edit), 3.0) << edit;
             EXPECT_EQ(form.reads, (std::vector<std::string>{"Edit0", "Edit18", "Edit01", "Edit1x", "Edit", "edit1"}));
         }
         outer.Reuse();  // the inner memo kept nothing for the outer one
         form.reads.clear();
-        calc::ReadNumber("Edit1");
+        calc::ReadDouble("Edit1");
         EXPECT_EQ(form.reads, (std::vector<std::string>{"Edit1"}));
     }
     form.reads.clear();  // no memo any more: every read reads
-    calc::ReadNumber("Edit1");
-    calc::ReadNumber("Edit1");
+    calc::ReadDouble("Edit1");
+    calc::ReadDouble("Edit1");
     EXPECT_EQ(form.reads.size(), 2U);
 }
 
