@@ -198,28 +198,42 @@ Wide ScaledMagnitude(double x, int decimals)
     return remainder >= (one << (shift - 1)) ? quotient + 1 : quotient;
 }
 
+// The decimal digits of v, most significant first: by 128-bit division while the high half is
+// in use, then by plain 64-bit division, written from the end of a buffer.
 std::string WideToString(Wide v)
 {
-    std::string s;
-    do {
+    char buffer[40];  // 2^128 has 39 digits
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    constexpr std::uint64_t kTen = 10;
+    while (v.high() != 0) {
         std::uint64_t digit = 0;
-        v = v.DivideBy(10, digit);
-        s.insert(s.begin(), static_cast<char>('0' + digit));
-    } while (v != 0);
-    return s;
+        v = v.DivideBy(kTen, digit);
+        *--p = static_cast<char>('0' + digit);
+    }
+    std::uint64_t rest = v.low();
+    do {
+        *--p = static_cast<char>('0' + rest % kTen);
+        rest /= kTen;
+    } while (rest != 0);
+    return std::string(p, end);
 }
 
 std::string FormatFixed(double x, int decimals, char sep)
 {
     const Wide q = ScaledMagnitude(x, decimals);
     std::string digits = WideToString(q);
-    if (digits.size() <= static_cast<std::size_t>(decimals))
-        digits.insert(0, static_cast<std::size_t>(decimals) + 1 - digits.size(), '0');
-    std::string out = (x < 0 && q != 0) ? "-" : "";
-    out += digits.substr(0, digits.size() - static_cast<std::size_t>(decimals));
+    const auto fraction = static_cast<std::size_t>(decimals);
+    if (digits.size() <= fraction)
+        digits.insert(0, fraction + 1 - digits.size(), '0');
+    std::string out;
+    out.reserve(digits.size() + 2);
+    if (x < 0 && q != 0)
+        out += '-';
+    out.append(digits, 0, digits.size() - fraction);
     if (decimals > 0) {
         out += sep;
-        out += digits.substr(digits.size() - static_cast<std::size_t>(decimals));
+        out.append(digits, digits.size() - fraction, fraction);
     }
     return out;
 }
