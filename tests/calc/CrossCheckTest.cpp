@@ -329,8 +329,9 @@ TEST_P(NotApplicable, SaysWhyEverywhereAndGivesNoVerdict)
     EXPECT_EQ(cells[3], "");
     EXPECT_EQ(cells[4], "n/a");
     EXPECT_NE(cells[5].find(GetParam().reason), std::string::npos) << cells[5];
-    if (!GetParam().apiKnown)
+    if (!GetParam().apiKnown) {
         EXPECT_EQ(cells[0] + cells[1] + cells[2], "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
