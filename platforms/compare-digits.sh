@@ -9,7 +9,7 @@ cases=${1:-300000}
 out=${2:-build-compare-digits}
 mkdir -p "$out"
 touch "$out/CMakeCache.txt"  # marks the folder that holds the Wine prefix (platforms/wine-run.sh)
-sources=(platforms/RandomCalculations.cpp runtime/*.cpp calc/*.cpp)
+sources=(platforms/RandomCalculations.cpp runtime/*.cpp props/*.cpp calc/*.cpp)
 g++ -std=c++20 -O2 -I. "${sources[@]}" -o "$out/random_calculations"
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -static -I. "${sources[@]}" -o "$out/random_calculations.exe"
 "$out/random_calculations" "$cases" >"$out/linux.txt"
