@@ -125,13 +125,16 @@ bool VapourArea(CrossCheckResult& r)
     const CrossCheckInput& in = r.input;
     r.p2 = std::max(in.po, kAtmosphere) * kKiloPascalPerMegaPascal;
     r.pressureKnown = true;
-    const char* reason = !(in.k > 1.0) ? "绝热指数 k ≤ 1"
-                         : !Positive(in.m) || !Positive(in.z) || !Positive(in.temperature)
-                             ? "分子量 M、压缩系数 Z 或温度 T 不为正"
-                         : !(r.p1 > r.p2) ? "泄放压力 P1 不高于背压 P2"
-                                          : nullptr;
-    if (reason != nullptr) {
-        MarkNotApplicable(r, reason);
+    if (!(in.k > 1.0)) {
+        MarkNotApplicable(r, "绝热指数 k ≤ 1");
+        return false;
+    }
+    if (!Positive(in.m) || !Positive(in.z) || !Positive(in.temperature)) {
+        MarkNotApplicable(r, "分子量 M、压缩系数 Z 或温度 T 不为正");
+        return false;
+    }
+    if (!(r.p1 > r.p2)) {
+        MarkNotApplicable(r, "泄放压力 P1 不高于背压 P2");
         return false;
     }
     const api::GasState gas{in.k, in.m, in.z, in.temperature};

@@ -305,14 +305,21 @@ void CsvReader::RecordEnd()
     lastRecordEnd_ = line_;
 }
 
+// Throws the problem a cell or record end found, at its line (the line being fed unless the
+// problem placed itself).
+void CsvReader::FailOnProblem() const
+{
+    if (!problem_.empty())
+        FailAt(problemLine_ > 0 ? problemLine_ : line_, problemColumn_, problem_);
+}
+
 void CsvReader::Feed(const char* data, std::size_t size)
 {
     if (csv_parse(parser_, data, size, OnCell, OnRecord, this) != size)
         Fail(static_cast<int>(cells_.size()) + 1,
              csv_error(parser_) == CSV_EPARSE ? "引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）"
                                               : "内存不足");
-    if (!problem_.empty())
-        FailAt(problemLine_ > 0 ? problemLine_ : line_, problemColumn_, problem_);
+    FailOnProblem();
     if (parser_->entry_pos > MaxBytesOfCell(cells_.size()))  // the cell being read, not yet ended
         Fail(static_cast<int>(cells_.size()) + 1,
              MaxBytesOfCell(cells_.size()) == kMaxCellBytes ? "单元格长于 1 MiB" : "单元格长于 4 MiB");
@@ -332,8 +339,7 @@ void CsvReader::FeedPlainLine(std::string_view line)
     }
     CellEnd(cell, static_cast<std::size_t>(end - cell));
     RecordEnd();
-    if (!problem_.empty())
-        FailAt(problemLine_ > 0 ? problemLine_ : line_, problemColumn_, problem_);
+    FailOnProblem();
 }
 
 void CsvReader::Finish()
@@ -342,8 +348,7 @@ void CsvReader::Finish()
     // An open quote at the end belongs to the record after the last whole one.
     if (csv_fini(parser_, OnCell, OnRecord, this) != 0)
         FailAt(lastRecordEnd_ + 1, static_cast<int>(cells_.size()) + 1, "文件在引号括起的单元格中结束（缺少右引号）");
-    if (!problem_.empty())
-        FailAt(problemLine_ > 0 ? problemLine_ : line_, problemColumn_, problem_);
+    FailOnProblem();
 }
 
 // Decides, from the start of the table, its encoding and its separator. The encoding of a file

@@ -80,6 +80,7 @@ private:
     };
     void Feed(const char* data, std::size_t size);
     void FeedPlainLine(std::string_view line);
+    void FailOnProblem() const;
     void Finish();
     void DetectFormat();
     bool CountRest(Utf8Census& census, std::string_view open);
