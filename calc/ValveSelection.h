@@ -49,14 +49,17 @@ MethodCapacity MethodCapacityOf(const MethodCapacityInput& in);
 enum class ValveType { Conventional, Bellows, Pilot };
 enum class OpeningType { None, FullLift, LowLiftFlat, LowLiftConical };
 
-// The valve the user chose, as numbers: an API 526 letter (its effective area, Kd 0.975) or
-// the maker's actual flow area and rated coefficient.
+// The valve the user chose, as numbers: an API 526 letter (its effective area, Kd 0.975), the
+// maker's actual flow area and rated coefficient, or both (the letter names the body, the maker's
+// figures decide the capacity).
 struct ValveChoice {
     bool chosen = false;
     ValveType type = ValveType::Conventional;
     const Orifice* orifice = nullptr;  // the letter; nullptr for the maker's area and K_r
-    double area = 0;                   // maker's actual flow area A_r [mm²]
-    double k = 0;                      // maker's rated coefficient K_r [-]
+    double area = 0;                   // maker's actual flow area A_r [mm²]; 0: none given
+    double k = 0;                      // maker's rated coefficient K_r [-]; 0: none given
+    double kb = 0;                     // maker's back-pressure factor Kb [-]; 0: none given
+    double pn = 0;                     // nominal pressure PN [bar] (PN 16 = 1.6 MPa); 0: none given
 };
 
 struct ValveSelectionInput {
