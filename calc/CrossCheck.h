@@ -25,6 +25,9 @@ enum class CrossVessel { Horizontal, Vertical };
 
 // The rated coefficient field as the comparison found it.
 enum class RatedCoefficient { Number, Empty, NotANumber };
+// Where R's coefficient K comes from: the K field, the chosen valve's rated K_r, or an API 526
+// letter chosen alone (its effective Kd 0.975).
+enum class CoefficientSource { Field, Valve, Letter };
 
 struct CrossCheckInput {
     CrossMedium medium = CrossMedium::Gas;
@@ -53,6 +56,7 @@ struct CrossCheckInput {
     // The rated coefficient K of the valve to be bought (Edit10), for every medium.
     RatedCoefficient kRatedState = RatedCoefficient::Empty;
     double kRated = std::numeric_limits<double>::quiet_NaN();
+    CoefficientSource kSource = CoefficientSource::Field;
 
     // This program's results and the relieving pressure its area used (Pd, or Ps for steam).
     double w = 0;                // [kg/h]

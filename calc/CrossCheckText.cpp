@@ -84,6 +84,21 @@ const char* CrossVerdictKey(CrossVerdict v)
     return "n/a";
 }
 
+std::string CoefficientSourceText(const CrossCheckResult& r)
+{
+    if (!r.ratioKnown)
+        return {};
+    switch (r.input.kSource) {
+    case CoefficientSource::Valve:
+        return "K 取所选阀门的额定排量系数 K_r = " + N(r.input.kRated);
+    case CoefficientSource::Letter:
+        return "K 取所选 API 526 孔口的有效排放系数 " + N(r.input.kRated);
+    case CoefficientSource::Field:
+        break;
+    }
+    return "K 取“额定泄放系数”栏 K = " + N(r.input.kRated);
+}
+
 std::string CrossCauseText(CrossCause cause, const CrossCheckResult& r)
 {
     switch (cause) {
@@ -132,6 +147,10 @@ std::string CrossCheckVerdictDetail(const CrossCheckResult& r)
         text += CrossRatio(r.rateRatio, true);
         text += "，其余（泄放压力、常数和系数）之比 ";
         text += CrossRatio(r.restRatio, true);
+        text += "。";
+    }
+    if (r.input.kSource != CoefficientSource::Field) {
+        text += CoefficientSourceText(r);
         text += "。";
     }
     if (r.verdict == CrossVerdict::Ok)
@@ -289,7 +308,7 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
             N(r.liquidArea) + " mm²");
     }
     if (r.ratioKnown) {
-        add(Id::CapacityRatio, "泄放能力之比 R", "R = (A·K)/(A_api·Kd)",
+        add(Id::CapacityRatio, "泄放能力之比 R", "R = (A·K)/(A_api·Kd)，" + CoefficientSourceText(r),
             "(" + N(in.area) + " × " + N(in.kRated) + ")/(" + N(r.areaApi) + " × " + N(r.kd) + ")", N(r.ratio));
         if (r.rateRatio > 0) {
             add(Id::RateRatio, "泄放量之比", "W/W_api", N(in.w) + "/" + N(r.wApi), N(r.rateRatio));
@@ -304,7 +323,9 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
 
 std::array<std::string, 6> CrossCheckCells(const CrossCheckResult& r)
 {
-    std::string detail = r.verdict == CrossVerdict::Ok ? std::string() : CrossCheckVerdictDetail(r);
+    std::string detail = r.verdict == CrossVerdict::Ok && r.input.kSource == CoefficientSource::Field
+                             ? std::string()
+                             : CrossCheckVerdictDetail(r);
     const char* verdict = CrossVerdictKey(r.verdict);
     if (!r.applicable)
         return {"", "", "", "", verdict, std::move(detail)};

@@ -31,6 +31,10 @@ const char* CrossVerdictKey(CrossVerdict v);
 // causes that apply (shortfall and marginal); "不小于 API" with R (ok); why there is no verdict.
 std::string CrossCheckVerdictDetail(const CrossCheckResult& r);
 
+// Where R's coefficient came from: "K 取所选阀门的额定排量系数 K_r = 0.900", "K 取 API 526 字母的有效排放系数
+// 0.975", "K 取“额定泄放系数”栏"; empty when R has no coefficient.
+std::string CoefficientSourceText(const CrossCheckResult& r);
+
 // One sentence per known cause, with the case's own values where it has them.
 std::string CrossCauseText(CrossCause cause, const CrossCheckResult& r);
 

@@ -273,7 +273,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
     return rows;
 }
 
-std::vector<std::string> InvalidReasons(FormSnapshot& snapshot, const std::array<std::string, 4>& results)
+std::vector<std::string> InvalidReasons(FormBinding& snapshot, const std::array<std::string, 4>& results)
 {
     const QuietReading reading(snapshot);
     Aear0 a;

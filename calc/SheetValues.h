@@ -82,6 +82,6 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot);
 // naming the field or selection behind it; empty when they are usable. `results` are the four
 // result texts as shown (W, Ar, A, d): a selection left unmade, W < 0, steam above 22 MPa, A not a
 // finite positive number, a result of NAN or INF (the math library reported an error).
-std::vector<std::string> InvalidReasons(FormSnapshot& snapshot, const std::array<std::string, 4>& results);
+std::vector<std::string> InvalidReasons(FormBinding& form, const std::array<std::string, 4>& results);
 
 }  // namespace calc

@@ -61,6 +61,7 @@ ValveSelectionInput ValveSelectionInputOfForm(const CalculationValues& values)
             m.pd = a.DischargePressure(a);
             m.c = a.CriticalCoefficient(a);
             m.subcritical = a.BackPressureRatio(a) > a.CriticalPressureRatio(a);
+            in.relief = m.pd;
             if (m.subcritical)
                 m.ksub = a.SubcriticalFactor(a);
             break;
@@ -69,6 +70,7 @@ ValveSelectionInput ValveSelectionInputOfForm(const CalculationValues& values)
             break;
         case CrossMedium::Liquid:
             m.pd = a.DischargePressure(a);
+            in.relief = m.pd;
             m.po = a.OutletPressure();
             m.rho = Number("Edit17");
             break;
@@ -83,6 +85,7 @@ ValveSelectionInput ValveSelectionInputOfForm(const CalculationValues& values)
 
 ValveSelectionResult ValveSelectionOf(ValveSelectionInput in, const CrossCheckResult& cross, const ValveChoice& valve)
 {
+    in.design = cross.input.mawp;
     in.apiKnown = cross.applicable;
     in.pApi = cross.areaApi * cross.kd;
     in.wApi = cross.wApi;

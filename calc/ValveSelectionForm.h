@@ -13,7 +13,8 @@ namespace calc {
 // result; what it cannot read leaves P_m unknown with the reason.
 ValveSelectionInput ValveSelectionInputOfForm(const CalculationValues& values);
 
-// The selection with the cross-check's products (P_api = A_api·Kd, W_api) and the chosen valve.
+// The selection with the cross-check's products (P_api = A_api·Kd, W_api), its design pressure
+// and the chosen valve; `in.invalid` says whether the results are usable at all.
 ValveSelectionResult ValveSelectionOf(ValveSelectionInput in, const CrossCheckResult& cross, const ValveChoice& valve);
 
 }  // namespace calc

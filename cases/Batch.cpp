@@ -698,6 +698,9 @@ private:
         valveCells_ = result.crossChecked ? calc::ValveSelectionCells(result.selection) : std::array<std::string, 5>{};
         for (const std::string& cell : valveCells_)
             row_.emplace_back(cell);
+        row_.emplace_back(calc::CaseStatusKey(result.verdict.status));
+        statusReason_ = result.verdict.Reason();
+        row_.emplace_back(statusReason_);
         AppendCsvRecord(output.Buffer(), row_);
         if (options_.rowSink != nullptr)
             options_.rowSink->Row(c, result);
@@ -751,6 +754,7 @@ private:
     CrossCells crossCells_;
     int hints_ = 0;
     std::array<std::string, 5> valveCells_;
+    std::string statusReason_;
 };
 
 void PrintError(std::FILE* err, const std::string& message)

@@ -61,11 +61,12 @@ std::string BatchTemplate(bool chineseHeader = false);
 // The output columns after the input columns: the four results as the window shows them, the
 // error box's text, the math library's boxes, then the API cross-check (W_api, A_api, the
 // orifice, the capacity ratio R = (A·K)/(A_api·Kd), the verdict (shortfall, marginal, ok, n/a) and
-// its detail) and the valve selection (all empty on a row that stopped with an error box).
+// its detail) and the valve selection (all empty on a row that stopped with an error box), then the
+// row's one status (invalid, fail, pending, shortfall, marginal, pass, valid) and its reason.
 inline constexpr const char* kResultColumns[] = {"W",     "Ar",    "A",       "d",       "error", "math_errors",
                                                  "W_api", "A_api", "orifice", "capacity_ratio", "verdict", "check",
                                                  "suggested_orifice", "governing", "W_rated", "W_rated_api",
-                                                 "valve_check"};
+                                                 "valve_check", "status", "status_reason"};
 // Result columns that earlier versions wrote: skipped when their output is read again.
 inline constexpr const char* kFormerResultColumns[] = {"A_ratio"};
 

@@ -6,6 +6,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/CrossCheckForm.h"
+#include "calc/SheetValues.h"
 #include "calc/WaterNotes.h"
 #include "calc/ValveSelectionForm.h"
 #include "runtime/ErrorText.h"
@@ -86,11 +87,15 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
         calc::NumberMemo memo(form);
         const calc::CalculationValues values = calc::RunCalculation();
         memo.Reuse();
+        const calc::ValveChoice valve = ValveChoiceOf(c.valve);
         calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
         crossCase.input.mawp = DesignPressureValue(c.designPressure).value_or(0.0);
+        calc::UseChosenCoefficient(crossCase.input, valve);
         result.crossCheck = calc::CrossCheckOf(crossCase, c.drainageCredit);
-        result.selection = calc::ValveSelectionOf(calc::ValveSelectionInputOfForm(values), result.crossCheck,
-                                                  ValveChoiceOf(c.valve));
+        result.invalid = calc::InvalidReasons(form, form.Results());
+        calc::ValveSelectionInput selection = calc::ValveSelectionInputOfForm(values);
+        selection.invalid = !result.invalid.empty();
+        result.selection = calc::ValveSelectionOf(std::move(selection), result.crossCheck, valve);
         result.crossChecked = true;
         if (crossCase.notApplicable.empty())
             result.waterNotes = calc::WaterNotes(crossCase.input, c.water);
@@ -103,6 +108,8 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
     mathErrors_ = nullptr;
     calc::Frm1 = previousForm_;
     result.results = form.Results();
+    result.verdict = calc::CaseVerdictOf({result.error, result.invalid, result.crossChecked ? &result.crossCheck : nullptr,
+                                          result.crossChecked ? &result.selection : nullptr});
     return result;
 }
 

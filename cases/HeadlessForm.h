@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "calc/CaseStatus.h"
 #include "calc/CrossCheck.h"
 #include "calc/ValveSelection.h"
 #include "calc/FormBinding.h"
@@ -55,6 +56,10 @@ struct CaseResult {
     std::vector<std::string> waterNotes;
     // The suggested orifice and the chosen valve's checks, worked out with the cross-check.
     calc::ValveSelectionResult selection;
+    // Why the results are not usable to choose a valve (empty when they are, or when it stopped).
+    std::vector<std::string> invalid;
+    // The case's one status and what decided it.
+    calc::CaseVerdict verdict;
 };
 
 // Runs the calculate command on cases without a window. While it lives it is the form the

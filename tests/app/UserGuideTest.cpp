@@ -56,12 +56,16 @@ TEST(UserGuide, NamesTheBatchsResultColumnsInTheProgramsOrder)
     const auto at = [&](const char* name) { return std::find(columns.begin(), columns.end(), name) - columns.begin(); };
     static const char* const kNumerals[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
     const auto cross = at("check") + 1 - at("W_api");
-    const auto selection = static_cast<std::ptrdiff_t>(columns.size()) - at("suggested_orifice");
+    const auto selection = at("valve_check") + 1 - at("suggested_orifice");
     ASSERT_LT(cross, 10);
     ASSERT_LT(selection, 10);
     EXPECT_TRUE(sentence.contains(QStringLiteral("对照计算的%1列 `W_api`").arg(QString::fromUtf8(kNumerals[cross]))))
         << sentence.toStdString();
     EXPECT_TRUE(sentence.contains(QStringLiteral("选型的%1列 `suggested_orifice`").arg(QString::fromUtf8(kNumerals[selection]))))
+        << sentence.toStdString();
+    const auto status = static_cast<std::ptrdiff_t>(columns.size()) - at("status");
+    ASSERT_LT(status, 10);
+    EXPECT_TRUE(sentence.contains(QStringLiteral("结论的%1列 `status`").arg(QString::fromUtf8(kNumerals[status]))))
         << sentence.toStdString();
 }
 

@@ -3,6 +3,7 @@
 // steam valve that falls short, each back-pressure band and valve type, and the lift notes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -209,23 +210,59 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A chosen letter and a maker's valve ----------------------------------------------------
 
-TEST(ChosenValve, LetterTakesItsEffectiveAreaAnd0975)
+// P_m and P_api both known, so that a valve passing both is 合格.
+ValveSelectionInput BothMethods(double product)
 {
-    ValveSelectionInput in = MethodOnly(700);
+    ValveSelectionInput in = MethodOnly(product);
+    in.apiKnown = true;
+    in.pApi = product;
+    in.wApi = 1000;
+    return in;
+}
+
+TEST(ChosenValve, LetterAloneTakesItsEffectiveAreaAnd0975AndPassesOnlyByThoseValues)
+{
+    ValveSelectionInput in = BothMethods(700);
     in.valve.chosen = true;
     in.valve.orifice = calc::OrificeOfLetter("J");
     ASSERT_NE(in.valve.orifice, nullptr);
     const ValveSelectionResult r = calc::SelectValve(in);
     // Hand calculation: J 1.287 in² = 830.32092 mm²; W_r = 1000·830.32092·0.975/700 = 1156.5184.
+    EXPECT_TRUE(r.letterOnly);
     EXPECT_NEAR(r.ar, 830.32092, 1e-9);
     EXPECT_EQ(r.kr, 0.975);
     EXPECT_NEAR(r.byMethod.rated, 1156.5184, 5e-5);
     EXPECT_NEAR(r.byMethod.margin, 15.65184, 5e-5);
     EXPECT_TRUE(r.byMethod.pass);
-    EXPECT_FALSE(r.byApi.known);  // the cross-check did not apply
     EXPECT_EQ(r.verdict, calc::ValveVerdict::Pass);
     EXPECT_EQ(calc::ValveCheckCell(r), "pass");
-    EXPECT_EQ(calc::ChosenValveText(r), "常规式，API 526 J：A_r = 830.3209 mm²，K_r = 0.975");
+    EXPECT_EQ(calc::VerdictText(r), "按 API 526 有效值合格");
+    EXPECT_EQ(calc::ChosenValveText(r),
+              "常规式，API 526 J：有效面积 A = 830.3209 mm²，有效排放系数 Kd = 0.975（API 526 有效面积 × "
+              "有效排放系数（初选依据，须以制造厂的实际面积与额定排量系数复核））");
+    // The maker's rating is still to be had: a line for the checker.
+    const std::vector<std::string> lines = calc::ValveChecklist(r);
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "按 API 526 有效值初选：制造厂的实际流道面积 A_r × 额定排量系数 K_r 不小于 700.0000 mm²（有型式试验证书）"),
+              lines.end());
+}
+
+TEST(ChosenValve, LetterWithTheMakersFiguresIsCheckedByTheMakersFigures)
+{
+    ValveSelectionInput in = BothMethods(700);
+    in.valve.chosen = true;
+    in.valve.orifice = calc::OrificeOfLetter("J");
+    in.valve.area = 800;
+    in.valve.k = 0.8;
+    const ValveSelectionResult r = calc::SelectValve(in);
+    // 800 × 0.8 = 640 < 700: W_r = 1000·640/700 = 914.2857, short by 8.6 % (the letter alone would pass).
+    EXPECT_FALSE(r.letterOnly);
+    EXPECT_EQ(r.ar, 800);
+    EXPECT_EQ(r.kr, 0.8);
+    EXPECT_NEAR(r.byMethod.rated, 914.2857, 5e-5);
+    EXPECT_EQ(r.verdict, calc::ValveVerdict::Fail);
+    EXPECT_EQ(calc::VerdictText(r), "不合格");
+    EXPECT_EQ(calc::ChosenValveText(r), "常规式，API 526 J 阀体，制造厂实际流道面积 A_r = 800.0000 mm²，额定排量系数 K_r = 0.800");
 }
 
 TEST(ChosenValve, MakersAreaAndCoefficientAgainstBothProducts)
@@ -252,62 +289,130 @@ TEST(ChosenValve, MakersAreaAndCoefficientAgainstBothProducts)
               "所选阀门按 API 的额定泄放量 W_r,api = 1777.7778 kg/h，比 W_api 少 11.1%（不合格）");
 }
 
-TEST(ChosenValve, ZeroCoefficientCannotBeChecked)
+TEST(ChosenValve, NeitherCheckPossibleIsPending)
+{
+    ValveSelectionInput in = MethodOnly(400);
+    in.method.known = false;
+    in.valve.chosen = true;
+    in.valve.area = 500;
+    in.valve.k = 0.8;
+    const ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_EQ(r.verdict, calc::ValveVerdict::Pending);
+    EXPECT_EQ(calc::VerdictWord(r.verdict), std::string("pending"));
+}
+
+TEST(ChosenValve, CheckedByThisMethodAloneIsPending)
 {
     ValveSelectionInput in = MethodOnly(400);
     in.valve.chosen = true;
     in.valve.area = 500;
-    in.valve.k = 0;
-    EXPECT_EQ(calc::SelectValve(in).verdict, calc::ValveVerdict::NotApplicable);
+    in.valve.k = 0.9;
+    const ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_TRUE(r.byMethod.pass);
+    EXPECT_TRUE(r.apiUnchecked);
+    EXPECT_EQ(r.verdict, calc::ValveVerdict::Pending);
+    EXPECT_EQ(calc::ValveFailures(r), std::vector<std::string>{"API 对照不适用，所选阀门只按本方法校核（待定）"});
 }
 
-// ---- Back pressure: each band and each valve type -------------------------------------------
+TEST(ChosenValve, InvalidResultsAreNotChecked)
+{
+    ValveSelectionInput in = BothMethods(400);
+    in.invalid = true;
+    in.design = 0.5;
+    in.pz = 1.28;
+    in.valve.chosen = true;
+    in.valve.area = 500;
+    in.valve.k = 0.9;
+    const ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_EQ(r.verdict, calc::ValveVerdict::NotChosen);
+    EXPECT_FALSE(r.byMethod.known);
+    EXPECT_FALSE(r.setAboveDesign);
+    EXPECT_EQ(calc::ValveCheckCell(r), "");
+}
+
+// ---- Back pressure: each band and each valve type, with the generic and the maker's Kb -------
 
 struct BackRow {
     const char* name;
     calc::ValveType type;
     bool steam;
     bool typed;
-    double percent;  // the back pressure wanted, % of Pset = 1.18 MPa
+    double percent;  // the back pressure wanted, % of Pset
+    double pz;       // set pressure Pz [MPa abs]; Pd = 1.1·Pz + 0.1
+    double makerKb;  // 0: none given
     bool known;
-    calc::BackPressureNote note;
+    calc::BackPressureBand band;
+    calc::ValveVerdict verdict;
+    double kbMethod;  // applied to W_r
+    double kbApi;     // applied to W_r,api
 };
 
 class BackPressure : public testing::TestWithParam<BackRow> {};
 
-TEST_P(BackPressure, NoteByBandAndType)
+TEST_P(BackPressure, BandVerdictAndKbByType)
 {
-    ValveSelectionInput in = MethodOnly(100);
-    in.pz = 1.28;  // Pset = 1.18 MPa gauge
-    in.steam = GetParam().steam;
-    in.poTyped = GetParam().typed;
-    in.po = 0.101325 + GetParam().percent / 100.0 * 1.18;
+    const BackRow& row = GetParam();
+    ValveSelectionInput in = BothMethods(100);
+    in.pz = row.pz;
+    in.relief = 1.1 * row.pz + 0.1;
+    in.steam = row.steam;
+    in.poTyped = row.typed;
+    in.po = 0.101325 + row.percent / 100.0 * (row.pz - 0.1);
     in.valve.chosen = true;
-    in.valve.type = GetParam().type;
+    in.valve.type = row.type;
     in.valve.area = 200;
     in.valve.k = 0.9;
+    in.valve.kb = row.makerKb;
     const ValveSelectionResult r = calc::SelectValve(in);
-    EXPECT_EQ(r.backPressureKnown, GetParam().known);
-    if (GetParam().known) {
-        EXPECT_NEAR(r.backPercent, GetParam().percent, 1e-9);
+    EXPECT_EQ(r.backPressureKnown, row.known);
+    if (row.known) {
+        EXPECT_NEAR(r.backPercent, row.percent, 1e-9);
     }
-    EXPECT_EQ(r.backNote, GetParam().note);
+    EXPECT_EQ(r.backBand, row.band);
+    EXPECT_EQ(r.verdict, row.verdict);
+    EXPECT_NEAR(r.byMethod.kb, row.kbMethod, 1e-12);
+    EXPECT_NEAR(r.byApi.kb, row.kbApi, 1e-12);
+    // The factor multiplies the capacity: W_r = W·A_r·K_r·Kb/P_m with A_r·K_r = 180, P_m = 100.
+    EXPECT_NEAR(r.byMethod.rated, 1000 * 180 * row.kbMethod / 100, 1e-9);
 }
 
-using calc::BackPressureNote;
+using calc::BackPressureBand;
 using calc::ValveType;
+using calc::ValveVerdict;
+// The generic Kb values are API 520's curve as python3-fluids reads it (API520_B at the same
+// back pressure and overpressure): 41.6 % on the 16 % curve 0.9686779299847793, 45 % on the
+// 10 % curve 0.780745509893455; the 21 % curve is 1 up to 50 %.
 INSTANTIATE_TEST_SUITE_P(
     Bands, BackPressure,
     testing::Values(
-        BackRow{"ConventionalAt9_9", ValveType::Conventional, false, true, 9.9, true, BackPressureNote::None},
-        BackRow{"ConventionalAt10_1", ValveType::Conventional, false, true, 10.1, true,
-                BackPressureNote::ConventionalAbove10},
-        BackRow{"BellowsAt30", ValveType::Bellows, false, true, 30, true, BackPressureNote::None},
-        BackRow{"BellowsAt49_9", ValveType::Bellows, false, true, 49.9, true, BackPressureNote::None},
-        BackRow{"BellowsAt50_1", ValveType::Bellows, false, true, 50.1, true, BackPressureNote::BellowsAbove50},
-        BackRow{"PilotAt90", ValveType::Pilot, false, true, 90, true, BackPressureNote::None},
-        BackRow{"SteamHasNone", ValveType::Conventional, true, true, 30, false, BackPressureNote::None},
-        BackRow{"OutletNotTyped", ValveType::Conventional, false, false, 30, false, BackPressureNote::None}),
+        BackRow{"ConventionalAt9_9", ValveType::Conventional, false, true, 9.9, 1.28, 0, true, BackPressureBand::None,
+                ValveVerdict::Pass, 1, 1},
+        BackRow{"ConventionalAt10_1IsPending", ValveType::Conventional, false, true, 10.1, 1.28, 0, true,
+                BackPressureBand::ConventionalAbove10, ValveVerdict::Pending, 1, 1},
+        BackRow{"ConventionalAt11_8IsPending", ValveType::Conventional, false, true, 11.8, 1.28, 0, true,
+                BackPressureBand::ConventionalAbove10, ValveVerdict::Pending, 1, 1},
+        BackRow{"ConventionalAt21IsPending", ValveType::Conventional, false, true, 21, 1.28, 0, true,
+                BackPressureBand::ConventionalAbove10, ValveVerdict::Pending, 1, 1},
+        BackRow{"ConventionalAt21_1Fails", ValveType::Conventional, false, true, 21.1, 1.28, 0, true,
+                BackPressureBand::ConventionalAbove21, ValveVerdict::Fail, 1, 1},
+        BackRow{"BellowsAt29_9OnThe16Curve", ValveType::Bellows, false, true, 29.9, 1.28, 0, true,
+                BackPressureBand::None, ValveVerdict::Pass, 1, 1},
+        BackRow{"BellowsAt41_6OnThe16Curve", ValveType::Bellows, false, true, 41.6, 1.28, 0, true,
+                BackPressureBand::None, ValveVerdict::Pass, 0.9686779299847793, 1},
+        BackRow{"BellowsAt45OnThe10Curve", ValveType::Bellows, false, true, 45, 10.6, 0, true, BackPressureBand::None,
+                ValveVerdict::Pass, 0.780745509893455, 1},
+        BackRow{"BellowsAt59_4BeyondTheCurveIsPending", ValveType::Bellows, false, true, 59.4, 1.28, 0, true,
+                BackPressureBand::BellowsBeyondCurve, ValveVerdict::Pending, 1, 1},
+        BackRow{"BellowsAt59_4WithTheMakersKb", ValveType::Bellows, false, true, 59.4, 1.28, 0.6, true,
+                BackPressureBand::None, ValveVerdict::Pass, 0.6, 0.6},
+        BackRow{"BellowsMakersKbTooSmallFails", ValveType::Bellows, false, true, 40, 1.28, 0.5, true,
+                BackPressureBand::None, ValveVerdict::Fail, 0.5, 0.5},
+        BackRow{"PilotAt90", ValveType::Pilot, false, true, 90, 1.28, 0, true, BackPressureBand::None,
+                ValveVerdict::Pass, 1, 1},
+        BackRow{"SteamHasNone", ValveType::Conventional, true, true, 30, 1.28, 0, false, BackPressureBand::None,
+                ValveVerdict::Pass, 1, 1},
+        BackRow{"OutletNotTyped", ValveType::Conventional, false, false, 30, 1.28, 0, false, BackPressureBand::None,
+                ValveVerdict::Pass, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BackPressure, BelowAtmosphereCountsAsZero)
@@ -319,19 +424,48 @@ TEST(BackPressure, BelowAtmosphereCountsAsZero)
     EXPECT_EQ(calc::SelectValve(in).backPercent, 0.0);
 }
 
-TEST(BackPressure, BellowsNoteAsksTheMakerForKb)
+TEST(BackPressure, CurveByEachMethodsOverpressure)
 {
-    ValveSelectionInput in = MethodOnly(100);
+    // The nearest curve at or below the overpressure; below 10 % the 10 % curve.
+    EXPECT_EQ(calc::BellowsCurveFor(0.05), 0.10);
+    EXPECT_EQ(calc::BellowsCurveFor(0.159), 0.10);
+    EXPECT_EQ(calc::BellowsCurveFor(0.16), 0.16);
+    EXPECT_EQ(calc::BellowsCurveFor(0.2099), 0.16);
+    EXPECT_EQ(calc::BellowsCurveFor(0.21), 0.21);
+    EXPECT_EQ(calc::BellowsCurveFor(0.389), 0.21);
+    EXPECT_FALSE(calc::GenericBellowsKb(50.01, 0.21).has_value());
+    EXPECT_EQ(calc::GenericBellowsKb(50, 0.21), 1.0);
+}
+
+TEST(BackPressure, BeyondTheCurveAsksTheMakerForKb)
+{
+    ValveSelectionInput in = BothMethods(100);
     in.pz = 1.28;
     in.poTyped = true;
     in.po = 0.101325 + 0.708;  // 60 % of 1.18
     in.valve = {true, ValveType::Bellows, nullptr, 200, 0.9};
     const std::vector<std::string> notes = calc::ValveNotes(calc::SelectValve(in));
     ASSERT_EQ(notes.size(), 1u);
-    EXPECT_EQ(notes[0], "背压为整定压力的 60.0%，高于波纹管平衡式的 50%；未计背压修正系数 Kb：请向制造厂索取");
+    EXPECT_EQ(notes[0], "背压为整定压力的 60.0%，超出波纹管平衡式通用背压系数曲线的 50%：须由制造厂给出 Kb（待定）");
 }
 
-// ---- Lift against the opening type -----------------------------------------------------------
+TEST(BackPressure, TheGenericCurveIsNamedWithEachMethodsOverpressure)
+{
+    ValveSelectionInput in = BothMethods(100);
+    in.pz = 1.28;
+    in.relief = 1.1 * 1.28 + 0.1;
+    in.poTyped = true;
+    in.po = 0.101325 + 0.416 * 1.18;
+    in.valve = {true, ValveType::Bellows, nullptr, 200, 0.9};
+    const ValveSelectionResult r = calc::SelectValve(in);
+    // (1.508 − 0.1 − 1.18)/1.18 = 19.3 %: the 16 % curve.
+    EXPECT_EQ(calc::BackPressureText(r),
+              "背压 Pb = Po − 0.101325 = 0.4909 MPa（表压），为整定压力 Pset = Pz − 0.1 = 1.1800 MPa 的 41.6%；"
+              "背压系数 Kb 取 API 520 的波纹管平衡式通用曲线（非制造厂数据）：本方法超压 19.3%，取 16.0% 曲线 Kb = "
+              "0.969；API 超压 21%，Kb = 1.000");
+}
+
+// ---- Lift: against the method's d without a valve, against the valve's d0 with one ----------
 
 struct LiftRow {
     const char* name;
@@ -380,6 +514,157 @@ TEST(Lift, GatheredFromALowLiftCalculation)
     const ValveSelectionResult r = calc::SelectValve(calc::ValveSelectionInputOfForm(values));
     EXPECT_EQ(r.liftNote, LiftNote::LowLiftAboveTwentieth);
     EXPECT_EQ(calc::ValveNotes(r).at(0).find("微启式：开启高度 hv 大于 d/20"), 0u);
+}
+
+// A maker's valve of 1256.6371 mm² has a throat d0 = 40 mm: low lift between 1 and 2 mm.
+struct ValveLiftRow {
+    const char* name;
+    double hv;
+    bool outside;
+};
+
+class ValveLift : public testing::TestWithParam<ValveLiftRow> {};
+
+TEST_P(ValveLift, LowLiftBetweenD0Over40AndD0Over20)
+{
+    ValveSelectionInput in = BothMethods(100);
+    in.opening = OpeningType::LowLiftFlat;
+    in.d = 1208.7;  // the method's d plays no part once a valve is chosen
+    in.hv = GetParam().hv;
+    in.valve = {true, ValveType::Conventional, nullptr, 400 * std::acos(-1.0), 0.9};
+    const ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_NEAR(r.d0, 40, 1e-12);
+    EXPECT_NEAR(r.liftMin, 1, 1e-12);
+    EXPECT_NEAR(r.liftMax, 2, 1e-12);
+    EXPECT_EQ(r.liftOutside, GetParam().outside);
+    EXPECT_EQ(r.verdict, GetParam().outside ? calc::ValveVerdict::Fail : calc::ValveVerdict::Pass);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ValveLift,
+                         testing::Values(ValveLiftRow{"BelowD0Over40", 0.99, true}, ValveLiftRow{"AtD0Over40", 1, false},
+                                         ValveLiftRow{"AtD0Over20", 2, false},
+                                         ValveLiftRow{"AboveD0Over20", 2.01, true},
+                                         ValveLiftRow{"FarAboveAsOnALargeThroat", 20, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ValveLift, OutsideNamesBothBounds)
+{
+    ValveSelectionInput in = BothMethods(100);
+    in.opening = OpeningType::LowLiftConical;
+    in.hv = 2.5;
+    in.valve = {true, ValveType::Conventional, nullptr, 400 * std::acos(-1.0), 0.9};
+    EXPECT_EQ(calc::ValveFailures(calc::SelectValve(in)),
+              std::vector<std::string>{"微启式：开启高度 hv = 2.5000 mm 不在 d0/40 = 1.0000 mm 与 d0/20 = 2.0000 mm "
+                                       "之间（所选阀门喉径 d0 = 40.0000 mm）（不合格）"});
+}
+
+TEST(ValveLift, FullLiftChecklistTakesTheValvesThroat)
+{
+    // A steam drum with a 1256.6 mm² valve: d0 = 40 mm, so the lift must be at least 10 mm,
+    // whatever the method's d.
+    ValveSelectionInput in = BothMethods(100);
+    in.pz = 1.28;
+    in.opening = OpeningType::FullLift;
+    in.d = 12.8748;
+    in.valve = {true, ValveType::Conventional, nullptr, 400 * std::acos(-1.0), 0.9};
+    const std::vector<std::string> lines = calc::ValveChecklist(calc::SelectValve(in));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "全启式：制造厂的开启高度不小于 d0/4 = 10.0000 mm（所选阀门喉径 d0 = 40.0000 mm）");
+}
+
+TEST(ValveLift, LowLiftGetsNoLetterAndAChosenLetterFails)
+{
+    ValveSelectionInput in = BothMethods(700);
+    in.opening = OpeningType::LowLiftFlat;
+    in.d = 30;
+    in.hv = 1;
+    ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_EQ(r.suggested, nullptr);
+    EXPECT_EQ(calc::SuggestedLetter(r), "");
+    EXPECT_EQ(calc::SuggestionText(r), "按所需面积向制造厂选型：A·K ≥ 700.0000 mm²，按本方法；阀座喉径 d = 30.0000 mm"
+                                       "（API 526 孔口为全启式，微启式不按字母选）");
+    in.valve.chosen = true;
+    in.valve.orifice = calc::OrificeOfLetter("J");
+    r = calc::SelectValve(in);
+    EXPECT_TRUE(r.lowLiftLetter);
+    EXPECT_EQ(r.verdict, calc::ValveVerdict::Fail);
+    EXPECT_EQ(calc::ValveFailures(r).at(0), "API 526 孔口为全启式，不能用作微启式安全阀：请按所需面积向制造厂选型（不合格）");
+}
+
+// ---- Oversize, PN and the pressure basis -----------------------------------------------------
+
+TEST(Oversize, ANoteBelowAQuarterOfTheRatedCapacityChangesNoVerdict)
+{
+    ValveSelectionInput in = BothMethods(100);
+    in.valve = {true, ValveType::Conventional, nullptr, 600, 1.0};  // 6 × the product
+    const ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_TRUE(r.oversized);
+    EXPECT_NEAR(r.oversize, 1.0 / 6.0, 1e-15);
+    EXPECT_EQ(r.verdict, calc::ValveVerdict::Pass);
+    EXPECT_EQ(calc::ValveNotes(r),
+              std::vector<std::string>{"所选阀门的泄放能力是所需的 6.0 倍（所需仅为其 16.7%，低于 25%）：运行中可能频繁启闭（颤振），"
+                                       "宜与制造厂确认或选小一号"});
+    in.valve.area = 400;  // exactly a quarter: no note
+    EXPECT_FALSE(calc::SelectValve(in).oversized);
+}
+
+struct PressureRow {
+    const char* name;
+    double pz;      // Pset = Pz − 0.1
+    double design;  // 0: not given
+    double pn;      // 0: not given
+    bool setAbove;
+    bool farAbove;
+    bool pnBelow;
+};
+
+class PressureBasis : public testing::TestWithParam<PressureRow> {};
+
+TEST_P(PressureBasis, SetAboveDesignFailsAFarHigherDesignAndALowPnArePending)
+{
+    const PressureRow& row = GetParam();
+    ValveSelectionInput in = BothMethods(100);
+    in.pz = row.pz;
+    in.design = row.design;
+    in.valve = {true, ValveType::Conventional, nullptr, 200, 0.9, 0, row.pn};
+    const ValveSelectionResult r = calc::SelectValve(in);
+    EXPECT_EQ(r.setAboveDesign, row.setAbove);
+    EXPECT_EQ(r.designFarAbove, row.farAbove);
+    EXPECT_EQ(r.pnBelowDesign, row.pnBelow);
+    const std::vector<calc::Finding> findings = calc::CaseFindings(r);
+    EXPECT_EQ(findings.size(), (row.setAbove ? 1u : 0u) + (row.farAbove ? 1u : 0u));
+    EXPECT_EQ(r.verdict, row.pnBelow ? calc::ValveVerdict::Pending : calc::ValveVerdict::Pass);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PressureBasis,
+    testing::Values(PressureRow{"NoDesignPressure", 1.28, 0, 16, false, false, false},
+                    PressureRow{"SetBelowDesign", 1.28, 1.6, 16, false, false, false},
+                    PressureRow{"SetEqualToDesign", 1.28, 1.18, 16, false, false, false},
+                    PressureRow{"SetAboveDesign", 1.28, 0.5, 16, true, false, false},
+                    PressureRow{"DesignTypedInBar", 1.28, 18, 0, false, true, false},
+                    PressureRow{"DesignThreeTimesSetIsFine", 1.28, 3.54, 40, false, false, false},
+                    PressureRow{"PnBelowDesign", 1.28, 1.8, 16, false, false, true},
+                    PressureRow{"PnEqualToDesign", 1.28, 1.6, 16, false, false, false},
+                    PressureRow{"PnWithoutDesignPressure", 1.28, 0, 10, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PressureBasis, FindingsSayWhatToCheck)
+{
+    ValveSelectionInput in = MethodOnly(100);
+    in.pz = 1.28;
+    in.design = 0.5;
+    std::vector<calc::Finding> f = calc::CaseFindings(calc::SelectValve(in));
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].severity, calc::Severity::Fail);
+    EXPECT_EQ(f[0].text, "整定压力高于设计压力：铭牌整定压力 Pset = 1.1800 MPa（表压）高于设计压力 0.5000 MPa（表压），"
+                         "安全阀开启前容器已超压");
+    in.design = 18;
+    f = calc::CaseFindings(calc::SelectValve(in));
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].severity, calc::Severity::Pending);
+    EXPECT_EQ(f[0].text, "设计压力远高于整定压力，请核对单位（MPa，表压）：设计压力 18.0000 MPa 是整定压力 Pset = 1.1800 MPa "
+                         "的 15.3 倍；对照计算仍按此设计压力");
 }
 
 TEST(Checklist, FullLiftLineThenTheThreeSignOffs)

@@ -64,19 +64,21 @@ TEST_F(BatchFiles, CalculatesEachRowAsOneClickWithTheTagFirst)
     ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_,
               "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,Po,W,Ar,A,d,error,math_errors,"
-              "W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check\n"
+              "W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check,status,status_reason\n"
               "V-1,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,,443.2369,62.8319,53.1373,8.2254,,,"
-              "264.2844,20.8484,D,1.699,ok,,D,method,,,\n"
+              "264.2844,20.8484,D,1.699,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n"
               // steam types no K: not compared, and the row says why
               "V-2,保温设备,半球封头卧式压力容器,全启式安全阀,介质为水蒸气,100,400,2,10,1.0,,29,1,20,1.4,,"
               "443.2369,62.8319,42.5157,7.3575,,,264.2844,33.7691,D,,n/a,"
               // q = 400 on a steam case: h_fg at Ps = 1.03·1.28 + 0.1 = 1.4184 MPa is 1956.4 kJ/kg (IF97).
               "\"未对照：额定泄放系数 K 未填写，无法比较泄放能力。 IAPWS-IF97：q = 400 kJ/kg，而 Ps = 1.42 MPa 下饱和水的汽化热为 1,956 kJ/kg，相差 80%；"
-              "q 应取泄放压力下的汽化热。\",D,method,,,\n"
-              "V-3,0,0,0,0,100,abc,2,10,1.0,0.65,29,1,20,1.4,,,,,,'abc' is not a valid floating point value.,,,,,,,,,,,,\n"
+              "q 应取泄放压力下的汽化热。\",D,method,,,,pending,未对照：额定泄放系数 K 未填写\n"
+              "V-3,0,0,0,0,100,abc,2,10,1.0,0.65,29,1,20,1.4,,,,,,'abc' is not a valid floating point value.,,,,,,,,,,,,,"
+              "invalid,计算中断：'abc' is not a valid floating point value.\n"
               "V-4,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,2,443.2369,62.8319,NAN,INF,,"
               "pow: DOMAIN error; pow: DOMAIN error; pow: OVERFLOW error,,,,,n/a,"
-              "未对照：API 对照不适用（泄放压力 P1 不高于背压 P2）。,,,,,\n");
+              "未对照：API 对照不适用（泄放压力 P1 不高于背压 P2）。,,,,,,invalid,"
+              "喷嘴面积 A = NAN：计算中数学库报错（如负数开方），见“注意”；阀座喉径 d = INF：计算中数学库报错（如负数开方），见“注意”\n");
     EXPECT_EQ(stderr_, "");  // no progress when the error stream is no terminal
 }
 
@@ -86,8 +88,9 @@ TEST_F(BatchFiles, ColumnsLeftOutOrCutShortKeepTheStartValues)
     // is the wetted area (0 without a vessel type), then Z (empty) fails.
     const std::string in = Write("in.csv", "q,Z\n400\n");
     ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
-    EXPECT_EQ(stdout_, "q,Z,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check\n"
-                       "400,,,0.0000,,,'' is not a valid floating point value.,,,,,,,,,,,,\n");
+    EXPECT_EQ(stdout_, "q,Z,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check,status,status_reason\n"
+                       "400,,,0.0000,,,'' is not a valid floating point value.,,,,,,,,,,,,,invalid,"
+                       "计算中断：'' is not a valid floating point value.\n");
 }
 
 TEST_F(BatchFiles, ACaseFileIsOneRowWithEveryKey)
@@ -103,10 +106,11 @@ TEST_F(BatchFiles, ACaseFileIsOneRowWithEveryKey)
     ASSERT_EQ(Run({Path("v9.svcase"), table}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_,
               "tag,project,note,insulation,vessel,wall_factor,opening,medium,t,lambda,delta,q,Do,L,h,Po,Pw,K,M,Z,T,k,"
-              "phi,hv,rho,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check\n"
+              "phi,hv,rho,W,Ar,A,d,error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check,status,status_reason\n"
               "V-9,,,保温设备,半球封头卧式压力容器,,全启式安全阀,介质为气体,100,0.046,0.04,400,2,10,,,1.0,0.65,29,1,20,1.4,"
-              ",,,443.2369,62.8319,53.1373,8.2254,,,264.2844,20.8484,D,1.699,ok,,D,method,,,\n"
-              "V-10,,,,,,,,,0.046,0.04,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,,,,,,,,,,,,\n");
+              ",,,443.2369,62.8319,53.1373,8.2254,,,264.2844,20.8484,D,1.699,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n"
+              "V-10,,,,,,,,,0.046,0.04,,,,,,,,,,,,,,,,0.0000,,,'' is not a valid floating point value.,,,,,,,,,,,,,"
+              "invalid,计算中断：'' is not a valid floating point value.\n");
 }
 
 TEST_F(BatchFiles, TheCrossCheckColumnsTakeTheDrainageOptionOfEachRow)
@@ -121,9 +125,9 @@ TEST_F(BatchFiles, TheCrossCheckColumnsTakeTheDrainageOptionOfEachRow)
     ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
     const Records records = ReadAll(stdout_);
     ASSERT_EQ(records.size(), 4U);
-    // The cross-check's six columns stand before the valve selection's five.
+    // The cross-check's six columns stand before the valve selection's five and the status's two.
     const auto cross = [&](std::size_t row) {
-        return std::vector<std::string>(records[row].end() - 11, records[row].end() - 5);
+        return std::vector<std::string>(records[row].end() - 13, records[row].end() - 7);
     };
     EXPECT_EQ(cross(1)[0], "264.2844");
     EXPECT_EQ(cross(1)[3], "0.283");  // 8.8546 × 0.65/(20.8484 × 0.975)
@@ -134,8 +138,8 @@ TEST_F(BatchFiles, TheCrossCheckColumnsTakeTheDrainageOptionOfEachRow)
     EXPECT_EQ(cross(2)[3], "0.465");
     EXPECT_EQ(cross(3), (std::vector<std::string>{"", "", "", "", "n/a", "未对照：API 对照不适用（未选择容器外壁纠正系数）。"}));
     // The described results do not depend on the option.
-    EXPECT_EQ(std::vector<std::string>(records[1].end() - 17, records[1].end() - 11),
-              std::vector<std::string>(records[2].end() - 17, records[2].end() - 11));
+    EXPECT_EQ(std::vector<std::string>(records[1].end() - 19, records[1].end() - 13),
+              std::vector<std::string>(records[2].end() - 19, records[2].end() - 13));
 }
 
 TEST_F(BatchFiles, TheValveColumnsSuggestAndCheckEachRow)
@@ -153,7 +157,9 @@ TEST_F(BatchFiles, TheValveColumnsSuggestAndCheckEachRow)
     ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
     const Records records = ReadAll(stdout_);
     ASSERT_EQ(records.size(), 5U);
-    const auto valve = [&](std::size_t row) { return std::vector<std::string>(records[row].end() - 5, records[row].end()); };
+    // The selection's five columns, then the status and its reason.
+    const auto valve = [&](std::size_t row) { return std::vector<std::string>(records[row].end() - 7, records[row].end() - 2); };
+    const auto status = [&](std::size_t row) { return records[row][records[row].size() - 2]; };
     EXPECT_EQ(valve(1), (std::vector<std::string>{"D", "method", "", "", ""}));
     // D: 443.2369 × 69.1934/34.5392 = 887.9487 kg/h.
     EXPECT_EQ(valve(2)[0], "D");
@@ -163,9 +169,14 @@ TEST_F(BatchFiles, TheValveColumnsSuggestAndCheckEachRow)
     EXPECT_EQ(valve(3)[4].rfind("fail; 所选阀门按本方法的额定泄放量 W_r = 346.4870 kg/h，比安全泄放量 W 少 21.8%（不合格）", 0),
               0U)
         << valve(3)[4];
-    EXPECT_EQ(valve(4)[4].find("背压为整定压力的 16.8%，高于常规式安全阀的 10%"), std::string("pass; ").size()) << valve(4)[4];
+    // 16.8 % on a conventional valve: the checker must confirm it, so the row is pending.
+    EXPECT_EQ(valve(4)[4].find("背压为整定压力的 16.8%，高于常规式安全阀的 10%"), std::string("pending; ").size()) << valve(4)[4];
+    EXPECT_EQ(status(1), "valid");
+    EXPECT_EQ(status(2), "pass");
+    EXPECT_EQ(status(3), "fail");
+    EXPECT_EQ(status(4), "pending");
     // The valve's columns are given back as read.
-    EXPECT_EQ(std::vector<std::string>(records[3].end() - 22, records[3].end() - 17),
+    EXPECT_EQ(std::vector<std::string>(records[3].end() - 24, records[3].end() - 19),
               (std::vector<std::string>{"A42Y", "常规式", "", "30", "0.9"}));
 }
 
@@ -291,10 +302,10 @@ TEST_F(BatchFiles, TheDocumentNumberRevisionAndDesignPressureComeBackAndSetTheCr
     EXPECT_EQ(bytes,
               "\xEF\xBB\xBFtag,doc_no,revision,design_pressure,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,W,Ar,A,d,"
               "error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,"
-              "W_rated_api,valve_check\n"
-              "V-1,JS-01,B,1.6,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "15.6479,D,2.264,ok,,D,method,,,\n"
-              "V-2,,,,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "20.8484,D,1.699,ok,,D,method,,,\n"
-              "V-3,\"JS,03\",A,\" 1.6 \",0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "15.6479,D,2.264,ok,,D,method,,,\n");
+              "W_rated_api,valve_check,status,status_reason\n"
+              "V-1,JS-01,B,1.6,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "15.6479,D,2.264,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n"
+              "V-2,,,,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "20.8484,D,1.699,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n"
+              "V-3,\"JS,03\",A,\" 1.6 \",0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4" + results + "15.6479,D,2.264,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n");
     // The output read as an input gives the same output, byte for byte.
     ASSERT_EQ(Run({Path("out.csv")}, Path("again.csv")), cases::kBatchDone) << stderr_;
     QFile again(QString::fromStdString(Path("again.csv")));
@@ -357,7 +368,8 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     ASSERT_EQ(cases::RunBatch(options, out.get(), err.get()), cases::kBatchDone) << err.Text();
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
-    const std::vector<std::string> results(records[1].end() - 17, records[1].end());
+    const std::vector<std::string> results(records[1].end() - 19, records[1].end() - 2);
+    EXPECT_EQ(records[1][records[1].size() - 2], "valid");
     // T = t = 100 °C: s = (373.15/29)^0.5, A = 59.9510 as in the guide's first worked example. The
     // template's design pressure 1.6 MPa is the cross-check's MAWP: A_api = 23.5217 (at P1 =
     // 1529.125 kPa from Pset) × 1529.125/2037.325 = 17.6544 mm², R = 59.9510 × 0.65/(17.6544 × 0.975)
@@ -396,7 +408,7 @@ protected:
     {
         // The described results and the cross-check up to its verdict (the check text and the valve
         // selection's five columns follow).
-        return std::vector<std::string>(records[row].end() - 17, records[row].end() - 6);
+        return std::vector<std::string>(records[row].end() - 19, records[row].end() - 8);
     }
     Records records;
 };

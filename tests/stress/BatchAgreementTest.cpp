@@ -134,8 +134,8 @@ TEST_F(BatchAgreement, EveryTextOfThousandsOfRandomCases)
     int withError = 0, withMath = 0, withRatio = 0, shortfalls = 0, marginal = 0, notApplicable = 0;
     for (int n = 0; n < kCases; ++n) {
         ASSERT_TRUE(reader.Next(row)) << "row " << n;
-        // The described results and the cross-check; the valve selection's five columns follow.
-        const std::vector<std::string> batch(row.end() - 17, row.end() - 5);
+        // The described results and the cross-check; the valve selection's five columns and the status follow.
+        const std::vector<std::string> batch(row.end() - 19, row.end() - 7);
         const std::vector<std::string> window = ClickInWindow(*form, all[n]);
         ASSERT_EQ(window, batch) << "case " << n << ": "
                                  << cases::CaseToJson(all[n]).toStdString();

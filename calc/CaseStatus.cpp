@@ -1,0 +1,117 @@
+// The case's one status from its calculation, cross-check and selection.
+#include "calc/CaseStatus.h"
+
+#include "calc/CrossCheckText.h"
+#include "calc/ValveSelectionText.h"
+
+namespace calc {
+
+const char* CaseStatusKey(CaseStatus s)
+{
+    switch (s) {
+    case CaseStatus::Invalid: return "invalid";
+    case CaseStatus::Fail: return "fail";
+    case CaseStatus::Pending: return "pending";
+    case CaseStatus::Shortfall: return "shortfall";
+    case CaseStatus::Marginal: return "marginal";
+    case CaseStatus::Pass: return "pass";
+    case CaseStatus::Valid: return "valid";
+    }
+    return "";
+}
+
+const char* CaseStatusCaption(CaseStatus s)
+{
+    switch (s) {
+    case CaseStatus::Invalid: return "无效";
+    case CaseStatus::Fail: return "不合格";
+    case CaseStatus::Pending: return "待定";
+    case CaseStatus::Shortfall: return "偏小";
+    case CaseStatus::Marginal: return "略小";
+    case CaseStatus::Pass: return "合格";
+    case CaseStatus::Valid: return "有效";
+    }
+    return "";
+}
+
+std::string CaseVerdict::Reason() const
+{
+    std::string text;
+    for (const std::string& reason : reasons) {
+        if (!text.empty())
+            text += "；";
+        text += reason;
+    }
+    return text;
+}
+
+CaseVerdict CaseVerdictOf(const CaseOutcome& outcome)
+{
+    CaseVerdict v;
+    if (!outcome.error.empty()) {
+        v.status = CaseStatus::Invalid;
+        v.reasons.push_back("计算中断：" + outcome.error);
+        return v;
+    }
+    if (!outcome.invalid.empty() || outcome.cross == nullptr || outcome.selection == nullptr) {
+        v.status = CaseStatus::Invalid;
+        v.reasons = outcome.invalid;
+        if (v.reasons.empty())
+            v.reasons.emplace_back("计算未完成");
+        return v;
+    }
+    const CrossCheckResult& cross = *outcome.cross;
+    const ValveSelectionResult& selection = *outcome.selection;
+
+    // Every failed or pending check of the pressure basis and the chosen valve, worst first.
+    std::vector<Finding> findings = CaseFindings(selection);
+    for (Finding& f : ValveFindings(selection))
+        findings.push_back(std::move(f));
+    for (const Severity severity : {Severity::Fail, Severity::Pending})
+        for (const Finding& f : findings)
+            if (f.severity == severity)
+                v.reasons.push_back(f.text);
+    const auto has = [&findings](Severity severity) {
+        for (const Finding& f : findings)
+            if (f.severity == severity)
+                return true;
+        return false;
+    };
+    if (has(Severity::Fail)) {
+        v.status = CaseStatus::Fail;
+        return v;
+    }
+    if (has(Severity::Pending)) {
+        v.status = CaseStatus::Pending;
+        return v;
+    }
+
+    // A chosen valve's two capacity checks cover both methods: R decides only without one.
+    if (selection.verdict == ValveVerdict::Pass) {
+        v.status = CaseStatus::Pass;
+        v.reasons.push_back(selection.letterOnly ? "所选孔口按 API 526 有效值合格（须以制造厂的额定值复核）"
+                                                 : "所选阀门按本方法和 API 校核均合格");
+        return v;
+    }
+    switch (cross.verdict) {
+    case CrossVerdict::Shortfall:
+        v.status = CaseStatus::Shortfall;
+        v.reasons.push_back("对照 API：泄放能力" + CrossVerdictText(cross));
+        break;
+    case CrossVerdict::Marginal:
+        v.status = CaseStatus::Marginal;
+        v.reasons.push_back("对照 API：泄放能力" + CrossVerdictText(cross));
+        break;
+    case CrossVerdict::Ok:
+        v.status = CaseStatus::Valid;
+        v.reasons.push_back("泄放能力不小于 API（未选阀门）");
+        break;
+    case CrossVerdict::NotApplicable:
+        v.status = CaseStatus::Pending;
+        v.reasons.push_back("未对照：" + NotApplicableReason(cross));
+        break;
+    }
+    return v;
+}
+
+}  // namespace calc

@@ -1,0 +1,44 @@
+// The one status of a case after its calculation, worded the same in the window's corner, the
+// dialogs, the calculation sheet, the plant sheets' cover and the batch: every check that fails or
+// lacks data decides it, a note never does.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/CrossCheck.h"
+#include "calc/ValveSelection.h"
+
+namespace calc {
+
+// From the worst: the results are not usable; a check fails; a check needs data the program does
+// not have; without a chosen valve the capacity falls short of API's (R < 0.9) or a little
+// (R < 1.0); the chosen valve passes every check; no valve chosen and R ≥ 1.
+enum class CaseStatus { Invalid, Fail, Pending, Shortfall, Marginal, Pass, Valid };
+inline constexpr int kCaseStatusCount = 7;
+
+// "invalid", "fail", "pending", "shortfall", "marginal", "pass", "valid": the batch's `status`.
+const char* CaseStatusKey(CaseStatus s);
+// "无效", "不合格", "待定", "偏小", "略小", "合格", "有效".
+const char* CaseStatusCaption(CaseStatus s);
+
+struct CaseVerdict {
+    CaseStatus status = CaseStatus::Valid;
+    // What decided it, worst first, one clause each in Chinese (no final "。").
+    std::vector<std::string> reasons;
+    // The reasons joined by "；": the batch's `status_reason`.
+    std::string Reason() const;
+};
+
+// What one calculation of a case gave: the error box's text when it stopped, why its results are
+// not usable (calc::InvalidReasons), and, once it completed, the cross-check and the selection.
+struct CaseOutcome {
+    std::string error;
+    std::vector<std::string> invalid;
+    const CrossCheckResult* cross = nullptr;
+    const ValveSelectionResult* selection = nullptr;
+};
+
+CaseVerdict CaseVerdictOf(const CaseOutcome& outcome);
+
+}  // namespace calc
