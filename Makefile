@@ -7,14 +7,15 @@ GENERATOR ?= Ninja
 # Debian packages the build, the tests and the window need. fonts-droid-fallback is a second
 # Chinese family for the tests' run with WenQuanYi hidden (common image and PDF tools bring it
 # onto users' machines too). python3-iapws: the independent IAPWS-IF97 oracle of the
-# water and steam tests, run by /usr/bin/python3.
+# water and steam tests, run by /usr/bin/python3; python3-fluids: the independent API 520/526
+# oracle of the cross-check and the valve selection, likewise.
 PACKAGES := cmake ninja-build g++ make dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-wqy-microhei fonts-droid-fallback xvfb xauth \
   desktop-file-utils appstream shared-mime-info qt6-translations-l10n poppler-utils \
   clang libclang-rt-14-dev libcsv-dev \
-  python3-iapws
+  python3-iapws python3-fluids
 
 # What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU,
 # the 64-bit Windows cross compiler and Wine.

@@ -114,4 +114,37 @@ CaseVerdict CaseVerdictOf(const CaseOutcome& outcome)
     return v;
 }
 
+std::string CaseCornerText(const CaseVerdict& verdict, const CaseOutcome& outcome)
+{
+    const ValveSelectionResult* selection = outcome.selection;
+    const bool chosen = selection != nullptr && selection->valve.chosen;
+    switch (verdict.status) {
+    case CaseStatus::Invalid:
+        return "结论：无效，不能用于选阀";
+    case CaseStatus::Fail:
+        return std::string("结论：不合格，")
+               + (selection != nullptr && !CaseFindings(*selection).empty() && CaseFindings(*selection)[0].severity == Severity::Fail
+                      ? "整定压力高于设计压力"
+                      : "所选阀门未通过校核");
+    case CaseStatus::Pending:
+        if (!chosen && outcome.cross != nullptr && outcome.cross->verdict == CrossVerdict::NotApplicable
+            && (selection == nullptr || CaseFindings(*selection).empty()))
+            return "待定·" + CrossCheckCornerText(*outcome.cross);
+        return "结论：待定，须核对（单击查看）";
+    case CaseStatus::Shortfall:
+    case CaseStatus::Marginal:
+        return outcome.cross != nullptr ? CrossCheckCornerText(*outcome.cross) : std::string();
+    case CaseStatus::Pass:
+        return selection != nullptr && selection->letterOnly ? "结论：合格，按 API 526 有效值" : "结论：合格，所选阀门两种方法均合格";
+    case CaseStatus::Valid:
+        break;
+    }
+    return {};
+}
+
+bool CaseCornerIsWarning(CaseStatus status)
+{
+    return status == CaseStatus::Invalid || status == CaseStatus::Fail || status == CaseStatus::Shortfall;
+}
+
 }  // namespace calc

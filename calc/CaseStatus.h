@@ -41,4 +41,12 @@ struct CaseOutcome {
 
 CaseVerdict CaseVerdictOf(const CaseOutcome& outcome);
 
+// The window's corner: two short lines split at the first "：" (the whole reason goes in the
+// tip). Without a valve, R's wording as before ("对照 API 520/521：泄放能力偏小 39%", "对照 API：略小
+// 4%"), "待定·未对照：<reason>" when R cannot be formed, nothing when valid; otherwise "结论：<status>"
+// with a short word on what decided it. `outcome` as given to CaseVerdictOf.
+std::string CaseCornerText(const CaseVerdict& verdict, const CaseOutcome& outcome);
+// Amber (invalid, fail, shortfall) rather than neutral.
+bool CaseCornerIsWarning(CaseStatus status);
+
 }  // namespace calc

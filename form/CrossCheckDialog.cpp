@@ -43,6 +43,9 @@ QString CrossCheckHtml(const CrossCheckView& view)
     const calc::CrossCheckInput& in = view.crossCase.input;
     const bool gathered = view.crossCase.notApplicable.empty();
     QString html = QStringLiteral("<h3>对照计算（API 521 / API 520 / API 526）</h3>");
+    // The case's one status first, as the corner, the sheet and the batch give it.
+    html += QStringLiteral("<p><b>结论：%1</b>　%2</p>")
+                .arg(QString::fromUtf8(calc::CaseStatusCaption(view.verdict.status)), Q(view.verdict.Reason()));
     html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=3>"
                            "<tr><th></th><th>本程序</th><th>API 521 / 520 / 526</th></tr>");
     html += Row(QStringLiteral("安全泄放量 W（kg/h）"), view.shown[0].toHtmlEscaped(), Figure(r.wApi, r.heatKnown));

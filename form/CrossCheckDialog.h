@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "calc/CaseStatus.h"
 #include "calc/CrossCheckForm.h"
+#include "calc/ValveSelection.h"
 
 class QCheckBox;
 class QLabel;
@@ -24,6 +26,9 @@ struct CrossCheckView {
     std::array<QString, 4> shown;  // W, Ar, A, d
     bool drainageCredit = false;
     std::vector<std::string> waterNotes;  // IAPWS-IF97 notes on q and the vapour (calc/WaterNotes.h)
+    std::vector<std::string> invalid;     // why the results are not usable (calc::InvalidReasons)
+    calc::ValveSelectionResult selection; // with the case's valve
+    calc::CaseVerdict verdict;            // the case's one status
 };
 
 // The comparison as one HTML page: the side-by-side table, the verdict with its detail, the API

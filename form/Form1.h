@@ -182,6 +182,9 @@ private:
     void ClearValveSelection();
     void UpdateValveSelection(const calc::CalculationValues& values);
     void RefreshValveSelection();
+    // The case's one status from the last calculation, its cross-check and selection: the corner
+    // and the open comparison show it.
+    void RefreshStatus(const calc::ValveSelectionResult& selection);
     void ShowPrintPreview();
     std::unique_ptr<sheet::Sheet> MakeSheet() const;
     void EnableSheetActions(bool enabled);

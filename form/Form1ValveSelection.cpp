@@ -38,18 +38,20 @@ void TFrm1::RefreshValveSelection()
     if (!lastValveView_ || !lastCrossCheck_)
         return;
     lastValveView_->cross = lastCrossCheck_->result;
+    lastValveView_->input.invalid = !lastCrossCheck_->invalid.empty();
+    const calc::ValveSelectionResult selection = form::ValveSelectionOfView(*lastValveView_, caseInfo_.valve);
     if (lastSheet_)
-        sheet::SetValveSelection(*lastSheet_, form::ValveSelectionOfView(*lastValveView_, caseInfo_.valve),
-                                 lastValveView_->cross, caseInfo_.valve);
+        sheet::SetValveSelection(*lastSheet_, selection, lastValveView_->cross, caseInfo_.valve);
     if (valveDialog_ != nullptr)
         valveDialog_->SetView(*lastValveView_);
+    RefreshStatus(selection);
 }
 
 void TFrm1::SetValve(const cases::ValveTexts& valve)
 {
     caseInfo_.valve = valve;
     UpdateCaption();
-    RefreshValveSelection();
+    RefreshCrossCheck();  // R takes the chosen valve's coefficient
 }
 
 void TFrm1::ShowValveSelection()

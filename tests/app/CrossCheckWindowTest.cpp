@@ -147,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                   true, "shortfall"},
         // t = 700 °C: the insulated formula gives a negative W and A (no box without a full-lift root).
         CornerRow{"NegativeArea", {0, 0, -1, -1, 0}, Merge({kVessel, kGas, {{"Edit1", "700"}}}),
-                  "未对照：\n喷嘴面积 A 不是正数", false, "n/a"},
+                  "结论：\n无效，不能用于选阀", true, "n/a"},
         // Pw 18: Ps = 19.67 MPa within the described steam formula, API's P1 = 22,970 kPa beyond its own.
         CornerRow{"SteamBeyondApi", {0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit9", "18"}}}),
-                  "未对照：\nP1 高于 22057 kPa", false, "n/a"},
-        CornerRow{"UnmadeSelection", {1, 0, -1, 0, 0}, Merge({kVessel, kGas}), "未对照：\n未选择容器外壁纠正系数", false,
+                  "待定·未对照：\nP1 高于 22057 kPa", false, "n/a"},
+        CornerRow{"UnmadeSelection", {1, 0, -1, 0, 0}, Merge({kVessel, kGas}), "结论：\n无效，不能用于选阀", true,
                   "n/a"},
         CornerRow{"SteamWithoutRatedK", {0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit10", ""}}}),
-                  "未对照：\n额定泄放系数 K 未填写", false, "n/a"}),
+                  "待定·未对照：\n额定泄放系数 K 未填写", false, "n/a"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The same water-spray vessel with the K of two valves: A changes with K, the capacity does not.

@@ -116,7 +116,14 @@ TEST_F(ValveSelectionWindow, TheSuggestionAndTheChecksFollowWhatIsTyped)
                     });
     EXPECT_EQ(form->CurrentCase().valve.letter, "D");
     EXPECT_EQ(form->CurrentCase().valve.area, "");
-    EXPECT_EQ(Places(), before);  // no described control moved, nothing appeared
+    // No described control moved and nothing appeared but the case's status in its corner: D
+    // passes both methods, but a letter alone passes only by API 526's effective values.
+    auto after = Places();
+    EXPECT_EQ(after.at("CrossCheckWarning"), "8,557,156,36 shown");
+    after["CrossCheckWarning"] = before.at("CrossCheckWarning");
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("CrossCheckWarning"))->text(),
+              QStringLiteral("结论：\n合格，按 API 526 有效值"));
     EXPECT_EQ(::testing::PrintToString(ShownResults()), results);
 }
 
