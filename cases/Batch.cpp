@@ -79,8 +79,9 @@ struct ValveColumn {
     int key;
 };
 constexpr ValveColumn kValveColumns[] = {
-    {"valve_model", 0}, {"valve_type", kValveTypeKey}, {"valve_letter", kValveLetterKey},
-    {"valve_area", kValveAreaKey}, {"valve_K", kValveKKey}};
+    {"valve_model", 0},           {"valve_dn_in", kValveDnInKey},   {"valve_dn_out", kValveDnOutKey},
+    {"valve_pn", kValvePnKey},    {"valve_type", kValveTypeKey},    {"valve_letter", kValveLetterKey},
+    {"valve_area", kValveAreaKey}, {"valve_K", kValveKKey},         {"valve_Kb", kValveKbKey}};
 
 // A result column of an earlier run: the output table read again as an input, its results
 // computed afresh.
@@ -524,7 +525,7 @@ public:
                     Refuse(path, 0, 0, problem.what());
                 }
                 if (const auto problem = ValveNumberProblem(source.caseFile->valve))
-                    Refuse(path, 0, 0, "“" + std::string(kValveKey) + "”中" + problem->text);
+                    Refuse(path, 0, 0, ValveKeyProblem(*problem));
                 for (const std::string& key : CaseFileKeys(*source.caseFile))
                     addKey(key);
             } else {

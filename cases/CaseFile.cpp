@@ -163,7 +163,8 @@ QByteArray JsonString(const std::string& text)
 }
 
 // The optional "valve" object: texts under its keys, none but those, a type and a letter that
-// are ones, a letter without an area.
+// are ones. The other texts are kept as typed, even when the batch would refuse them: the
+// dialog says what is wrong with them.
 ValveTexts ValveOf(const QJsonObject& top, const KeyOrder& order)
 {
     const QJsonValue v = top.value(QLatin1String(kValveKey));
@@ -178,7 +179,7 @@ ValveTexts ValveOf(const QJsonObject& top, const KeyOrder& order)
     for (int i = 0; i < static_cast<int>(kValveKeys.size()); ++i)
         ValveText(valve, i) = TextValue(object, QLatin1String(kValveKeys[i]), where);
     if (const auto problem = ValveFormProblem(valve))
-        throw CaseProblem(Kind::InvalidValve, where + problem->text);
+        throw CaseProblem(Kind::InvalidValve, ValveKeyProblem(*problem));
     return valve;
 }
 

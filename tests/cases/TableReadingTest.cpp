@@ -200,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(
         TableProblemRow{"SeparatorsMixed", "tag;Pw,q\n",
                         ":1:1: 未知的列“tag;Pw”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
                         "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, "
-                        "rho, doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_type, valve_letter, valve_area, valve_K，或窗口中的中文标签；表格的各列应用逗号（或全表统一用分号、制表符）分隔）"},
+                        "rho, doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_dn_in, "
+                        "valve_dn_out, valve_pn, valve_type, valve_letter, valve_area, valve_K, valve_Kb，或窗口中的中文标签；"
+                        "表格的各列应用逗号（或全表统一用分号、制表符）分隔）"},
         TableProblemRow{"CaptionAndItsKey", "t,排放温度(℃)\n", ":1:2: 列“排放温度(℃)”与第 1 列“t”是同一列（t），重复；请删去其中一列"},
         TableProblemRow{"KeyRepeated", "t,q,t\n", ":1:3: 列“t”重复"},
         TableProblemRow{"NeitherUtf8NorGb18030", kMedium + "V-1,0\nV-\xFF,0\n",
