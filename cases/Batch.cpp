@@ -786,15 +786,20 @@ std::string BatchTemplate(bool chineseHeader)
     std::vector<std::string_view> header = {"tag", "project", "note", "insulation", "vessel", "wall_factor", "opening",
                                             "medium", "t", "lambda", "delta", "q", "Do", "L", "h", "Po", "Pw", "K",
                                             "M", "Z", "T", "k", "phi", "hv", "rho", kDetailKeys[0], kDetailKeys[1],
-                                            kDetailKeys[2], kDrainageCreditKey};
+                                            kDetailKeys[2], kDrainageCreditKey, kWaterKey, kQFromIf97Column};
+    for (const ValveColumn& v : kValveColumns)
+        header.emplace_back(v.column);
     if (chineseHeader)
         for (std::string_view& key : header)
             key = CaptionOfKey(key);
     AppendCsvRecord(out, header, true);
     // T is the vapour's temperature at the inlet: the liquid's temperature t when it boils off.
+    // The valve: a conventional spring valve of API 526's D orifice (1D2: DN25 inlet, DN50
+    // outlet), the suggested letter of this case; its own area and K_r and Kb left to the maker.
     AppendCsvRecord(out, {"V-101", "示例项目", "保温卧式容器，气体，全启式", "保温设备", "半球封头卧式压力容器", "",
                           "全启式安全阀", "介质为气体", "100", "0.046", "0.04", "400", "2", "10", "", "", "1.0",
-                          "0.65", "29", "1", "100", "1.4", "", "", "", "JS-V101-01", "A", "1.6", "0"});
+                          "0.65", "29", "1", "100", "1.4", "", "", "", "JS-V101-01", "A", "1.6", "0", "0", "0",
+                          "A42Y-16C", "DN25", "DN50", "PN16", "常规式", "D", "", "", ""});
     return out;
 }
 

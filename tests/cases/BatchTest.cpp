@@ -448,13 +448,24 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     ASSERT_EQ(cases::RunBatch(options, out.get(), err.get()), cases::kBatchDone) << err.Text();
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
-    const std::vector<std::string> results(records[1].end() - 17, records[1].end());
+    // Every input column, the valve's included, and each comes back as the template gives it.
+    const std::size_t inputs = records[0].size() - std::size(cases::kResultColumns);
+    EXPECT_EQ(inputs, 40U);
+    const Records given = ReadAll(cases::BatchTemplate());
+    EXPECT_EQ(std::vector<std::string>(records[0].begin(), records[0].begin() + inputs), given.at(0));
+    EXPECT_EQ(std::vector<std::string>(records[1].begin(), records[1].begin() + inputs), given.at(1));
+    const std::vector<std::string> results(records[1].end() - 17, records[1].end() - 1);
     // T = t = 100 °C: s = (373.15/29)^0.5, A = 59.9510 as in the guide's first worked example. The
     // template's design pressure 1.6 MPa is the cross-check's MAWP: A_api = 23.5217 (at P1 =
     // 1529.125 kPa from Pset) × 1529.125/2037.325 = 17.6544 mm², R = 59.9510 × 0.65/(17.6544 × 0.975)
     // = 2.264 (the test of the design pressure's columns above works the same out at T = 20 °C).
+    // The valve is D: A_r·K_r = 0.110 in² × 645.16 × 0.975 = 69.1934 mm², so W_r = 443.2369 ×
+    // 69.1934/(59.9510 × 0.65) = 787.0296 kg/h and by API 264.2844 × 69.1934/(17.6544 × 0.975) =
+    // 1062.3797 kg/h.
     EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "59.9510", "8.7368", "", "", "264.2844",
-                                                 "17.6544", "D", "2.264", "ok", "", "D", "method", "", "", ""}));
+                                                 "17.6544", "D", "2.264", "ok", "", "D", "method", "787.0296",
+                                                 "1062.3797"}));
+    EXPECT_EQ(records[1].back().rfind("pass", 0), 0U) << records[1].back();
 }
 
 // Water and steam by IAPWS-IF97 in the batch. Steam at Pw = 8.0: Pz = 8.5, Ps = 1.03·8.5 + 0.1 =

@@ -108,7 +108,8 @@ TEST_F(BatchFiles, TheTemplateWithCaptionsReadsAsTheTemplateWithKeys)
               "压力容器总长(m),压力容器内最高液位(m),安全阀出口侧压力(MPa绝压),设备最高操作压力(Mpa表),流量系数,"
               "气体分子量,气体在Pm时的压缩系数,进口处介质温度(℃),气体绝热系数,锥形密封面的半锥角,"
               "安全阀开启高度(mm),入口处液体密度(Kg/m3),文件编号,版次,设计压力(MPa表),"
-              "drainage_credit");  // the cross-check's option has no caption
+              "有充分的排液和消防措施,液体为水,汽化热按 IAPWS-IF97 取值,阀门型号,入口通径 DN,出口通径 DN,公称压力 PN,"
+              "阀型,API 526 孔口字母,实际流道面积(mm²),额定排量系数 K,背压系数 Kb");  // no key left in English
     ASSERT_EQ(Run({Write("captions.csv", chinese)}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_, expected);
 }
