@@ -279,9 +279,12 @@ QByteArray CaseToJson(const Case& c)
         out += "  \"" + QByteArray(kWaterKey) + "\": true,\n";
     if (!r.valve.Empty()) {
         out += "  \"" + QByteArray(kValveKey) + "\": {\n";
-        for (int i = 0; i < static_cast<int>(kValveKeys.size()); ++i)
+        // Kb only when given, so that a valve without it is written as before and opens in the
+        // versions that knew no Kb.
+        const int keys = static_cast<int>(kValveKeys.size()) - (r.valve.kb.empty() ? 1 : 0);
+        for (int i = 0; i < keys; ++i)
             out += "    \"" + QByteArray(kValveKeys[i]) + "\": " + JsonString(ValveText(r.valve, i))
-                   + (i + 1 < static_cast<int>(kValveKeys.size()) ? ",\n" : "\n");
+                   + (i + 1 < keys ? ",\n" : "\n");
         out += "  },\n";
     }
     out += "  \"selections\": {\n";

@@ -26,7 +26,7 @@ struct ValveTexts {
     bool operator==(const ValveTexts&) const = default;
 };
 
-// The keys of the case file's "valve" object, in the order written.
+// The keys of the case file's "valve" object, in the order written; Kb, the last, only when given.
 inline constexpr std::array<const char*, 9> kValveKeys = {"model", "dn_in", "dn_out", "pn", "type",
                                                           "letter", "area", "K", "Kb"};
 std::string& ValveText(ValveTexts& v, int key);

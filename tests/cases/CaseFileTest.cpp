@@ -206,8 +206,13 @@ TEST(CaseFile, TheChosenValveIsWrittenOnlyWhenGivenAndReadBack)
               -1)
         << json.toStdString();
     EXPECT_EQ(cases::ParseCase(json), c);
+    // Without a Kb the valve is written as before, eight keys, so that it opens in the versions
+    // that knew no Kb.
     c.valve = {"", "", "", "", "先导式", "J", "", "", ""};
-    EXPECT_EQ(cases::ParseCase(cases::CaseToJson(c)), c);
+    const QByteArray withoutKb = cases::CaseToJson(c);
+    EXPECT_NE(withoutKb.indexOf("    \"area\": \"\",\n    \"K\": \"\"\n  },\n"), -1) << withoutKb.toStdString();
+    EXPECT_EQ(withoutKb.indexOf("Kb"), -1);
+    EXPECT_EQ(cases::ParseCase(withoutKb), c);
     // A letter together with the maker's figures, a class for the rating.
     c.valve = {"", "DN 50", "DN 80", "Class 300", "pilot", "J", "830", "0.9", "0.95"};
     EXPECT_EQ(cases::ParseCase(cases::CaseToJson(c)), c);
