@@ -95,7 +95,7 @@ ValveDialog::ValveDialog(QWidget* parent, const ValveView& view, const cases::Va
         dn->setToolTip(QStringLiteral("公称通径：正整数，可写作 DN50、DN 50 或 50"));
     pn_->setPlaceholderText(QStringLiteral("如 PN16 或 Class 150"));
     pn_->setToolTip(QStringLiteral("公称压力 PN（bar）：PN16、PN 16 或 16，可带小数（PN 2.5）；"
-                                   "或 ASME 压力等级 Class 150、CL150、150LB，按 PN 20、50、110、150、260、420 "
+                                   "或 ASME 压力等级 Class 150、CL150、150LB，按 PN 20、50、110、150、260、420"
                                    "（Class 150、300、600、900、1500、2500）计"));
     area_->setPlaceholderText(QStringLiteral("mm²"));
     area_->setToolTip(QStringLiteral("制造厂给出的实际流道面积 A_r [mm²]，与 K_r 一同填写；"
