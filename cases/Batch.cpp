@@ -22,6 +22,7 @@
 #include "cases/HeadlessForm.h"
 #include "cases/Progress.h"
 #include "cases/SystemText.h"
+#include "cases/TypingSlips.h"
 #include "runtime/NumberText.h"
 
 namespace cases {
@@ -78,8 +79,9 @@ struct ValveColumn {
     int key;
 };
 constexpr ValveColumn kValveColumns[] = {
-    {"valve_model", 0}, {"valve_type", kValveTypeKey}, {"valve_letter", kValveLetterKey},
-    {"valve_area", kValveAreaKey}, {"valve_K", kValveKKey}};
+    {"valve_model", 0},           {"valve_dn_in", kValveDnInKey},   {"valve_dn_out", kValveDnOutKey},
+    {"valve_pn", kValvePnKey},    {"valve_type", kValveTypeKey},    {"valve_letter", kValveLetterKey},
+    {"valve_area", kValveAreaKey}, {"valve_K", kValveKKey},         {"valve_Kb", kValveKbKey}};
 
 // A result column of an earlier run: the output table read again as an input, its results
 // computed afresh.
@@ -179,32 +181,16 @@ struct Header {
     std::vector<std::string> texts;  // as written (a caption where the user wrote one)
 };
 
-// Characters a header cell may hold without their showing: byte-order marks, zero-width and
-// non-breaking spaces, with how they are named.
-struct Invisible {
-    std::string_view bytes;
-    const char* name;
-};
-constexpr Invisible kInvisibles[] = {{"\xEF\xBB\xBF", "U+FEFF 字节顺序标记"},   {"\xE2\x80\x8B", "U+200B 零宽空格"},
-                                     {"\xE2\x80\x8C", "U+200C 零宽不连字"},     {"\xE2\x80\x8D", "U+200D 零宽连字"},
-                                     {"\xE2\x81\xA0", "U+2060 词连接符"},       {"\xC2\xA0", "U+00A0 不换行空格"},
-                                     {"\xE3\x80\x80", "U+3000 全角空格"}};
-
-// The text without the invisible characters and the first of them found, when there is one.
-std::string WithoutInvisibles(std::string text, const char** first)
+// A header cell without the characters that do not show (kInvisibles) and without blanks at
+// either end; `first` names the first such character, nullptr when there was none.
+std::string VisibleHeader(const std::string& text, const char** first)
 {
-    *first = nullptr;
-    for (const Invisible& invisible : kInvisibles)
-        for (std::size_t at = text.find(invisible.bytes); at != std::string::npos; at = text.find(invisible.bytes)) {
-            if (*first == nullptr)
-                *first = invisible.name;
-            text.erase(at, invisible.bytes.size());
-        }
-    while (!text.empty() && text.front() == ' ')
-        text.erase(0, 1);
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
+    std::string visible = WithoutInvisibles(text, first);
+    while (!visible.empty() && visible.front() == ' ')
+        visible.erase(0, 1);
+    while (!visible.empty() && visible.back() == ' ')
+        visible.pop_back();
+    return visible;
 }
 
 bool IsKnownHeader(const std::string& text) { return ColumnOfKey(text) || IsResultColumn(text) || KeyOfCaption(text); }
@@ -237,7 +223,7 @@ Header ReadHeader(CsvReader& reader, const std::string& path)
                    "第 " + std::to_string(place) + " 列没有列名（表头行末尾多了一个分隔符，或两个分隔符连在一起）；"
                    "请删去多余的分隔符，或填上列名");
         const char* invisible = nullptr;
-        const std::string visible = WithoutInvisibles(key, &invisible);
+        const std::string visible = VisibleHeader(key, &invisible);
         if (!IsKnownHeader(key) && invisible != nullptr && IsKnownHeader(visible))
             Refuse(path, reader.Line(), place,
                    "列名“" + Printable(visible) + "”中有看不见的字符（" + invisible + "）；请在文本编辑器中删去它");
@@ -539,7 +525,7 @@ public:
                     Refuse(path, 0, 0, problem.what());
                 }
                 if (const auto problem = ValveNumberProblem(source.caseFile->valve))
-                    Refuse(path, 0, 0, "“" + std::string(kValveKey) + "”中" + problem->text);
+                    Refuse(path, 0, 0, ValveKeyProblem(*problem));
                 for (const std::string& key : CaseFileKeys(*source.caseFile))
                     addKey(key);
             } else {
@@ -804,15 +790,20 @@ std::string BatchTemplate(bool chineseHeader)
     std::vector<std::string_view> header = {"tag", "project", "note", "insulation", "vessel", "wall_factor", "opening",
                                             "medium", "t", "lambda", "delta", "q", "Do", "L", "h", "Po", "Pw", "K",
                                             "M", "Z", "T", "k", "phi", "hv", "rho", kDetailKeys[0], kDetailKeys[1],
-                                            kDetailKeys[2], kDrainageCreditKey};
+                                            kDetailKeys[2], kDrainageCreditKey, kWaterKey, kQFromIf97Column};
+    for (const ValveColumn& v : kValveColumns)
+        header.emplace_back(v.column);
     if (chineseHeader)
         for (std::string_view& key : header)
             key = CaptionOfKey(key);
     AppendCsvRecord(out, header, true);
     // T is the vapour's temperature at the inlet: the liquid's temperature t when it boils off.
+    // The valve: a conventional spring valve of API 526's D orifice (1D2: DN25 inlet, DN50
+    // outlet), the suggested letter of this case; its own area and K_r and Kb left to the maker.
     AppendCsvRecord(out, {"V-101", "示例项目", "保温卧式容器，气体，全启式", "保温设备", "半球封头卧式压力容器", "",
                           "全启式安全阀", "介质为气体", "100", "0.046", "0.04", "400", "2", "10", "", "", "1.0",
-                          "0.65", "29", "1", "100", "1.4", "", "", "", "JS-V101-01", "A", "1.6", "0"});
+                          "0.65", "29", "1", "100", "1.4", "", "", "", "JS-V101-01", "A", "1.6", "0", "0", "0",
+                          "A42Y-16C", "DN25", "DN50", "PN16", "常规式", "D", "", "", ""});
     return out;
 }
 

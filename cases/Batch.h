@@ -54,8 +54,9 @@ inline constexpr int kBatchOutputError = 3; // the output could not be written; 
 // and end the run before the output file exists. `out` is used when options.output is empty.
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err);
 
-// A header and one worked example row (an insulated horizontal vessel, gas, full lift); the
-// header of keys, or of the window's captions, which the batch reads as well.
+// A header of every input column and one worked example row (an insulated horizontal vessel,
+// gas, full lift, with a chosen valve of the suggested orifice); the header of keys, or of the
+// window's and dialogs' captions, which the batch reads as well.
 std::string BatchTemplate(bool chineseHeader = false);
 
 // The output columns after the input columns: the four results as the window shows them, the

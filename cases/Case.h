@@ -67,7 +67,7 @@ public:
         UnknownKey,      // keys this program does not know
         DuplicateKey,    // a key given twice in one object
         InvalidText,     // a text with a NUL, a control character or an unpaired surrogate
-        InvalidValve,    // a chosen valve's type or letter that is none, a letter with an area
+        InvalidValve,    // a chosen valve's type or letter that is none
         InvalidNumber,   // a design pressure that is not a number in its range
         NotWritten,      // the file could not be written
     };

@@ -163,7 +163,8 @@ QByteArray JsonString(const std::string& text)
 }
 
 // The optional "valve" object: texts under its keys, none but those, a type and a letter that
-// are ones, a letter without an area.
+// are ones. The other texts are kept as typed, even when the batch would refuse them: the
+// dialog says what is wrong with them.
 ValveTexts ValveOf(const QJsonObject& top, const KeyOrder& order)
 {
     const QJsonValue v = top.value(QLatin1String(kValveKey));
@@ -178,7 +179,7 @@ ValveTexts ValveOf(const QJsonObject& top, const KeyOrder& order)
     for (int i = 0; i < static_cast<int>(kValveKeys.size()); ++i)
         ValveText(valve, i) = TextValue(object, QLatin1String(kValveKeys[i]), where);
     if (const auto problem = ValveFormProblem(valve))
-        throw CaseProblem(Kind::InvalidValve, where + problem->text);
+        throw CaseProblem(Kind::InvalidValve, ValveKeyProblem(*problem));
     return valve;
 }
 
@@ -278,9 +279,12 @@ QByteArray CaseToJson(const Case& c)
         out += "  \"" + QByteArray(kWaterKey) + "\": true,\n";
     if (!r.valve.Empty()) {
         out += "  \"" + QByteArray(kValveKey) + "\": {\n";
-        for (int i = 0; i < static_cast<int>(kValveKeys.size()); ++i)
+        // Kb only when given, so that a valve without it is written as before and opens in the
+        // versions that knew no Kb.
+        const int keys = static_cast<int>(kValveKeys.size()) - (r.valve.kb.empty() ? 1 : 0);
+        for (int i = 0; i < keys; ++i)
             out += "    \"" + QByteArray(kValveKeys[i]) + "\": " + JsonString(ValveText(r.valve, i))
-                   + (i + 1 < static_cast<int>(kValveKeys.size()) ? ",\n" : "\n");
+                   + (i + 1 < keys ? ",\n" : "\n");
         out += "  },\n";
     }
     out += "  \"selections\": {\n";

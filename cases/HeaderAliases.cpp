@@ -5,7 +5,7 @@
 
 namespace cases {
 
-const HeaderAlias kHeaderAliases[28] = {
+const HeaderAlias kHeaderAliases[kHeaderAliasCount] = {
     {"project", "项目名称"},
     {"tag", "位号"},
     {"note", "备注"},
@@ -34,6 +34,21 @@ const HeaderAlias kHeaderAliases[28] = {
     {"phi", "锥形密封面的半锥角"},
     {"hv", "安全阀开启高度(mm)"},
     {"rho", "入口处液体密度(Kg/m3)"},
+    // The case's options: the check boxes' words before their brackets ("算例信息", "对照计算").
+    {"drainage_credit", "有充分的排液和消防措施"},
+    {"water", "液体为水"},
+    // A batch column only: no control of the window stands for it.
+    {"q_from_if97", "汽化热按 IAPWS-IF97 取值"},
+    // The chosen valve: the labels of the "选型与校核" dialog.
+    {"valve_model", "阀门型号"},
+    {"valve_dn_in", "入口通径 DN"},
+    {"valve_dn_out", "出口通径 DN"},
+    {"valve_pn", "公称压力 PN"},
+    {"valve_type", "阀型"},
+    {"valve_letter", "API 526 孔口字母"},
+    {"valve_area", "实际流道面积(mm²)"},
+    {"valve_K", "额定排量系数 K"},
+    {"valve_Kb", "背压系数 Kb"},
 };
 
 namespace {

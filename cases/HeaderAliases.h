@@ -10,11 +10,15 @@ namespace cases {
 
 struct HeaderAlias {
     const char* key;      // "t"
-    const char* caption;  // "排放温度(℃)": the window's label for the key's control
+    const char* caption;  // "排放温度(℃)": the window's label for the key's control (a dialog's, for the
+                          // options and the valve)
 };
 
-// One caption for every key, in the order of the case file (the info and detail keys first).
-extern const HeaderAlias kHeaderAliases[28];
+// One caption for every input column, in the order of the case file (the info and detail keys
+// first), then the options and the chosen valve's columns: the 28 keys, drainage_credit, water,
+// q_from_if97 and the nine valve_ columns.
+inline constexpr int kHeaderAliasCount = 40;
+extern const HeaderAlias kHeaderAliases[kHeaderAliasCount];
 
 // The key a caption stands for (with ASCII or full-width parentheses, blanks at either end
 // ignored). Nothing when it is no caption.

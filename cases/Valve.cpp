@@ -1,10 +1,15 @@
 // The chosen valve's texts and their checks.
 #include "cases/Valve.h"
 
+#include <charconv>
 #include <cmath>
+#include <functional>
 
 #include "calc/ValveSelectionText.h"
+#include "cases/CaseKeys.h"
 #include "cases/SystemText.h"
+#include "cases/TypingSlips.h"
+#include "runtime/Errors.h"
 #include "runtime/NumberText.h"
 
 namespace cases {
@@ -13,20 +18,174 @@ namespace {
 
 constexpr calc::ValveType kTypes[] = {calc::ValveType::Conventional, calc::ValveType::Bellows, calc::ValveType::Pilot};
 
-// A positive finite number in the program's reading rule, or nothing.
-std::optional<double> PositiveNumber(const std::string& text)
+// The maker's area may be at most this many times API 526's largest orifice.
+constexpr double kAreaTimesLargestOrifice = 10;
+// K_r and Kb in (1, kPercentLimit] were most likely typed as percentages (90 for 0.9).
+constexpr double kPercentLimit = 100;
+
+// ASME B16.5 pressure classes and the PN each stands for (EN 1759-1) [bar].
+struct AsmeClass {
+    long long asmeClass;
+    double pn;
+};
+constexpr AsmeClass kAsmeClasses[] = {{150, 20}, {300, 50}, {600, 110}, {900, 150}, {1500, 260}, {2500, 420}};
+
+std::string_view Trimmed(std::string_view text)
 {
-    const std::optional<double> value = rt::NumberOrNothing(text);
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+// Whether the text starts (ends) with an ASCII word, in any case.
+bool StartsWithWord(std::string_view text, std::string_view word)
+{
+    if (text.size() < word.size())
+        return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if ((text[i] | 0x20) != (word[i] | 0x20))
+            return false;
+    return true;
+}
+
+bool EndsWithWord(std::string_view text, std::string_view word)
+{
+    return text.size() >= word.size() && StartsWithWord(text.substr(text.size() - word.size()), word);
+}
+
+// Decimal digits only, as a positive whole number; nothing for any other text or too many digits.
+std::optional<long long> WholeNumber(std::string_view digits)
+{
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || value <= 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> PnOfClass(std::string_view digits)
+{
+    const std::optional<long long> asmeClass = WholeNumber(Trimmed(digits));
+    if (asmeClass)
+        for (const AsmeClass& c : kAsmeClasses)
+            if (c.asmeClass == *asmeClass)
+                return c.pn;
+    return std::nullopt;
+}
+
+// A text read by the program's reading rule: nothing when it is no number, +∞ when it is too
+// large for a double.
+std::optional<double> Read(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    try {
+        return rt::StrToFloat(std::string(text)).ToNearestDouble();
+    } catch (const rt::Exception&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<double> PositiveFinite(std::string_view text)
+{
+    const std::optional<double> value = Read(text);
     if (value && std::isfinite(*value) && *value > 0)
         return value;
     return std::nullopt;
+}
+
+// A text as quoted in a message, after the name of what it is.
+std::string Named(const char* name, const std::string& text) { return std::string(name) + "“" + Printable(text) + "”"; }
+
+// The clause naming a slip of typing in a text meant as `taken` takes it, or nothing.
+std::optional<std::string> Slip(const char* name, const std::string& text, SlipKind kind,
+                                const std::function<bool(std::string_view)>& taken)
+{
+    if (const auto slip = TypingSlip(text, kind, taken))
+        return Named(name, text) + *slip;
+    return std::nullopt;
+}
+
+bool IsNumber(std::string_view text) { return Read(text).has_value(); }
+
+// A figure of the maker's: its value when the text passes its check, else why not; neither when
+// the text is empty.
+struct Figure {
+    std::optional<double> value;
+    std::optional<std::string> problem;
+};
+
+Figure AreaFigure(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    const std::optional<double> value = Read(text);
+    if (!value) {
+        if (auto slip = Slip("面积", text, SlipKind::Number, IsNumber))
+            return {std::nullopt, std::move(slip)};
+        return {std::nullopt, Named("面积", text) + "应为正数（mm²）"};
+    }
+    if (!(*value > 0))
+        return {std::nullopt, Named("面积", text) + "应为正数（mm²）"};
+    if (!(*value <= MaxValveArea()))
+        return {std::nullopt, Named("面积", text) + "过大，应不大于 " + rt::FormatFloat("0.0", MaxValveArea())
+                                  + " mm²（API 526 最大孔口 T 的有效面积 "
+                                  + rt::FormatFloat("0.00", calc::OrificeTable().back().area)
+                                  + " mm² 的 10 倍；面积以 mm² 计）"};
+    return {value, std::nullopt};
+}
+
+// K_r or Kb: a factor in (0, 1].
+Figure FactorFigure(const std::string& text, const char* name, const char* symbol)
+{
+    if (text.empty())
+        return {};
+    const std::optional<double> value = Read(text);
+    if (!value) {
+        if (auto slip = Slip(name, text, SlipKind::Number, IsNumber))
+            return {std::nullopt, std::move(slip)};
+        return {std::nullopt, Named(name, text) + "应为正数"};
+    }
+    if (!(*value > 0))
+        return {std::nullopt, Named(name, text) + "应为正数"};
+    if (*value > 1)
+        return {std::nullopt, Named(name, text) + "大于 1（应满足 0 < " + symbol + " ≤ 1"
+                                  + (*value <= kPercentLimit ? "；是否按百分数填写了？" : "") + "）"};
+    return {value, std::nullopt};
+}
+
+Figure KFigure(const std::string& text) { return FactorFigure(text, "额定排量系数", "K"); }
+Figure KbFigure(const std::string& text) { return FactorFigure(text, "背压系数 Kb", "Kb"); }
+
+std::optional<std::string> DnProblem(const char* name, const std::string& text)
+{
+    if (text.empty() || DnOfText(text))
+        return std::nullopt;
+    if (auto slip = Slip(name, text, SlipKind::Word, [](std::string_view t) { return DnOfText(t).has_value(); }))
+        return slip;
+    return Named(name, text) + "应为正整数（可写作 DN50、DN 50 或 50）";
+}
+
+std::optional<std::string> PnProblem(const std::string& text)
+{
+    if (text.empty() || PnBarOfText(text))
+        return std::nullopt;
+    if (auto slip = Slip("公称压力", text, SlipKind::Number, [](std::string_view t) { return PnBarOfText(t).has_value(); }))
+        return slip;
+    return Named("公称压力", text)
+           + "应写作 PN16、PN 16 或 16（以 bar 计，可带小数，如 PN 2.5），"
+             "或 ASME 压力等级 Class 150、CL150、150LB（150、300、600、900、1500、2500）";
 }
 
 }  // namespace
 
 std::string& ValveText(ValveTexts& v, int key)
 {
-    std::string* texts[] = {&v.model, &v.dnIn, &v.dnOut, &v.pn, &v.type, &v.letter, &v.area, &v.k};
+    std::string* texts[] = {&v.model, &v.dnIn, &v.dnOut, &v.pn, &v.type, &v.letter, &v.area, &v.k, &v.kb};
     return *texts[key];
 }
 
@@ -42,31 +201,81 @@ std::optional<calc::ValveType> ValveTypeOfText(std::string_view text)
     return std::nullopt;
 }
 
+std::optional<long long> DnOfText(std::string_view text)
+{
+    std::string_view t = Trimmed(text);
+    if (StartsWithWord(t, "DN"))
+        t = Trimmed(t.substr(2));
+    return WholeNumber(t);
+}
+
+std::optional<double> PnBarOfText(std::string_view text)
+{
+    const std::string_view t = Trimmed(text);
+    if (StartsWithWord(t, "PN"))
+        return PositiveFinite(Trimmed(t.substr(2)));
+    if (StartsWithWord(t, "Class"))
+        return PnOfClass(t.substr(5));
+    if (StartsWithWord(t, "CL"))
+        return PnOfClass(t.substr(2));
+    if (EndsWithWord(t, "LB"))
+        return PnOfClass(t.substr(0, t.size() - 2));
+    return PositiveFinite(t);
+}
+
+double MaxValveArea() { return kAreaTimesLargestOrifice * calc::OrificeTable().back().area; }
+
 std::optional<ValveProblem> ValveFormProblem(const ValveTexts& v)
 {
-    if (!ValveTypeOfText(v.type))
+    if (!ValveTypeOfText(v.type)) {
+        if (auto slip = Slip("阀型", v.type, SlipKind::Word,
+                             [](std::string_view t) { return ValveTypeOfText(t).has_value(); }))
+            return ValveProblem{kValveTypeKey, std::move(*slip)};
         return ValveProblem{kValveTypeKey, "阀型“" + Printable(v.type)
                                                + "”应为 conventional、bellows、pilot（或常规式、波纹管平衡式、先导式）"};
-    if (!v.letter.empty() && calc::OrificeOfLetter(v.letter) == nullptr)
+    }
+    if (!v.letter.empty() && calc::OrificeOfLetter(v.letter) == nullptr) {
+        if (auto slip = Slip("孔口字母", v.letter, SlipKind::Word, [](std::string_view t) {
+                return t.empty() || calc::OrificeOfLetter(std::string(t)) != nullptr;
+            }))
+            return ValveProblem{kValveLetterKey, std::move(*slip)};
         return ValveProblem{kValveLetterKey, "孔口字母“" + Printable(v.letter)
                                                  + "”不是 API 526 的字母（D、E、F、G、H、J、K、L、M、N、P、Q、R、T）"};
-    if (!v.letter.empty() && (!v.area.empty() || !v.k.empty()))
-        return ValveProblem{v.area.empty() ? kValveKKey : kValveAreaKey,
-                            "选了 API 526 字母就不能再填面积或系数（字母的有效面积和 0.975 即是）"};
+    }
     return std::nullopt;
 }
 
 std::optional<ValveProblem> ValveNumberProblem(const ValveTexts& v)
 {
-    if (!v.area.empty() && !PositiveNumber(v.area))
-        return ValveProblem{kValveAreaKey, "面积“" + Printable(v.area) + "”应为正数（mm²）"};
-    if (!v.k.empty() && !PositiveNumber(v.k))
-        return ValveProblem{kValveKKey, "额定排量系数“" + Printable(v.k) + "”应为正数"};
+    if (auto problem = DnProblem("入口通径", v.dnIn))
+        return ValveProblem{kValveDnInKey, std::move(*problem)};
+    if (auto problem = DnProblem("出口通径", v.dnOut))
+        return ValveProblem{kValveDnOutKey, std::move(*problem)};
+    if (auto problem = PnProblem(v.pn))
+        return ValveProblem{kValvePnKey, std::move(*problem)};
+    if (auto area = AreaFigure(v.area); area.problem)
+        return ValveProblem{kValveAreaKey, std::move(*area.problem)};
+    if (auto k = KFigure(v.k); k.problem)
+        return ValveProblem{kValveKKey, std::move(*k.problem)};
+    if (auto kb = KbFigure(v.kb); kb.problem)
+        return ValveProblem{kValveKbKey, std::move(*kb.problem)};
+    // The maker's area and K_r decide the capacity together, with a letter or without one.
+    const char* const bothOrNeither = "（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）";
     if (!v.area.empty() && v.k.empty())
-        return ValveProblem{kValveAreaKey, "填了面积而没有额定排量系数 K"};
+        return ValveProblem{kValveAreaKey, v.letter.empty()
+                                               ? std::string("填了面积而没有额定排量系数 K")
+                                               : std::string("选了 API 526 字母又填了面积，还须填额定排量系数 K") + bothOrNeither};
     if (v.area.empty() && !v.k.empty())
-        return ValveProblem{kValveKKey, "填了额定排量系数 K 而没有面积（或 API 526 字母）"};
+        return ValveProblem{kValveKKey, v.letter.empty()
+                                            ? std::string("填了额定排量系数 K 而没有面积")
+                                            : std::string("选了 API 526 字母又填了额定排量系数 K，还须填面积") + bothOrNeither};
     return std::nullopt;
+}
+
+std::string ValveKeyProblem(const ValveProblem& problem)
+{
+    return std::string("“") + kValveKey + "”中“" + kValveKeys[static_cast<std::size_t>(problem.key)] + "”："
+           + problem.text;
 }
 
 calc::ValveChoice ValveChoiceOf(const ValveTexts& v)
@@ -78,15 +287,16 @@ calc::ValveChoice ValveChoiceOf(const ValveTexts& v)
     if (!v.letter.empty()) {
         choice.orifice = calc::OrificeOfLetter(v.letter);
         choice.chosen = true;
-        return choice;
     }
-    const std::optional<double> area = PositiveNumber(v.area);
-    const std::optional<double> k = PositiveNumber(v.k);
+    const std::optional<double> area = AreaFigure(v.area).value;
+    const std::optional<double> k = KFigure(v.k).value;
     if (area && k) {
         choice.chosen = true;
         choice.area = *area;
         choice.k = *k;
     }
+    choice.kb = KbFigure(v.kb).value.value_or(0);
+    choice.pn = PnBarOfText(v.pn).value_or(0);
     return choice;
 }
 

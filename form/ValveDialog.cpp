@@ -22,13 +22,19 @@ namespace {
 QString Q(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
 
 constexpr calc::ValveType kTypes[] = {calc::ValveType::Conventional, calc::ValveType::Bellows, calc::ValveType::Pilot};
-const QString kMakersArea = QStringLiteral("（制造厂的面积和 K_r）");
+const QString kNoLetter = QStringLiteral("（不选字母：按制造厂的面积和 K_r）");
 
 QLineEdit* Edit(const char* name, const std::string& text)
 {
     auto* edit = new QLineEdit(QString::fromStdString(text));
     edit->setObjectName(QString::fromLatin1(name));
     return edit;
+}
+
+// The sizes and the rating name the valve; the capacity is checked without them.
+bool IsIdentification(int key)
+{
+    return key == cases::kValveDnInKey || key == cases::kValveDnOutKey || key == cases::kValvePnKey;
 }
 
 }  // namespace
@@ -49,7 +55,7 @@ QString ValveSelectionHtml(const ValveView& view, const cases::ValveTexts& valve
     if (const auto problem = cases::ValveFormProblem(valve))
         notes.push_back("所选阀门无法校核：" + problem->text);
     else if (const auto number = cases::ValveNumberProblem(valve))
-        notes.push_back("所选阀门无法校核：" + number->text);
+        notes.push_back((IsIdentification(number->key) ? "所选阀门的规格有误：" : "所选阀门无法校核：") + number->text);
     for (const std::string& note : calc::ValveNotes(r))
         notes.push_back(note);
     if (!notes.empty()) {
@@ -68,7 +74,8 @@ QString ValveSelectionHtml(const ValveView& view, const cases::ValveTexts& valve
 ValveDialog::ValveDialog(QWidget* parent, const ValveView& view, const cases::ValveTexts& valve)
     : QDialog(parent), view_(view), page_(new QLabel), model_(Edit("valveModel", valve.model)),
       dnIn_(Edit("valveDnIn", valve.dnIn)), dnOut_(Edit("valveDnOut", valve.dnOut)), pn_(Edit("valvePn", valve.pn)),
-      type_(new QComboBox), letter_(new QComboBox), area_(Edit("valveArea", valve.area)), k_(Edit("valveK", valve.k))
+      type_(new QComboBox), letter_(new QComboBox), area_(Edit("valveArea", valve.area)), k_(Edit("valveK", valve.k)),
+      kb_(Edit("valveKb", valve.kb))
 {
     setWindowTitle(QStringLiteral("选型与校核"));
     QScrollArea* scroll = ScrollingPage(page_, QStringLiteral("valvePage"));
@@ -78,23 +85,35 @@ ValveDialog::ValveDialog(QWidget* parent, const ValveView& view, const cases::Va
         type_->addItem(QString::fromUtf8(calc::ValveTypeCaption(t)));
     type_->setCurrentIndex(static_cast<int>(cases::ValveTypeOfText(valve.type).value_or(calc::ValveType::Conventional)));
     letter_->setObjectName(QStringLiteral("valveLetter"));
-    letter_->addItem(kMakersArea);
+    letter_->addItem(kNoLetter);
     for (const calc::Orifice& o : calc::OrificeTable())
         letter_->addItem(QString::fromLatin1(o.letter));
     letter_->setCurrentIndex(std::max(0, letter_->findText(QString::fromStdString(valve.letter))));
+    dnIn_->setPlaceholderText(QStringLiteral("如 DN50"));
+    dnOut_->setPlaceholderText(QStringLiteral("如 DN80"));
+    for (QLineEdit* dn : {dnIn_, dnOut_})
+        dn->setToolTip(QStringLiteral("公称通径：正整数，可写作 DN50、DN 50 或 50"));
+    pn_->setPlaceholderText(QStringLiteral("如 PN16 或 Class 150"));
+    pn_->setToolTip(QStringLiteral("公称压力 PN（bar）：PN16、PN 16 或 16，可带小数（PN 2.5）；"
+                                   "或 ASME 压力等级 Class 150、CL150、150LB，按 PN 20、50、110、150、260、420"
+                                   "（Class 150、300、600、900、1500、2500）计"));
     area_->setPlaceholderText(QStringLiteral("mm²"));
-    area_->setToolTip(QStringLiteral("制造厂给出的实际流道面积 [mm²]"));
-    k_->setToolTip(QStringLiteral("制造厂经型式试验认证的额定排量系数 K_r"));
+    area_->setToolTip(QStringLiteral("制造厂给出的实际流道面积 A_r [mm²]，与 K_r 一同填写；"
+                                     "选了 API 526 字母时，填写后按制造厂的面积和 K_r 校核"));
+    k_->setToolTip(QStringLiteral("制造厂经型式试验认证的额定排量系数 K_r，0 < K_r ≤ 1（0.9 不写作 90）"));
+    kb_->setToolTip(QStringLiteral("制造厂给出的背压系数 Kb（波纹管平衡式、先导式），0 < Kb ≤ 1（0.9 不写作 90）"));
 
+    // The labels are the batch's Chinese column headers of the same texts (cases/HeaderAliases).
     auto* inputs = new QFormLayout;
-    inputs->addRow(QStringLiteral("型号"), model_);
-    inputs->addRow(QStringLiteral("进口 DN"), dnIn_);
-    inputs->addRow(QStringLiteral("出口 DN"), dnOut_);
-    inputs->addRow(QStringLiteral("PN／压力等级"), pn_);
+    inputs->addRow(QStringLiteral("阀门型号"), model_);
+    inputs->addRow(QStringLiteral("入口通径 DN"), dnIn_);
+    inputs->addRow(QStringLiteral("出口通径 DN"), dnOut_);
+    inputs->addRow(QStringLiteral("公称压力 PN"), pn_);
     inputs->addRow(QStringLiteral("阀型"), type_);
-    inputs->addRow(QStringLiteral("API 526 孔口"), letter_);
-    inputs->addRow(QStringLiteral("实际流道面积 A_r（mm²）"), area_);
-    inputs->addRow(QStringLiteral("额定排量系数 K_r"), k_);
+    inputs->addRow(QStringLiteral("API 526 孔口字母"), letter_);
+    inputs->addRow(QStringLiteral("实际流道面积(mm²)"), area_);
+    inputs->addRow(QStringLiteral("额定排量系数 K"), k_);
+    inputs->addRow(QStringLiteral("背压系数 Kb"), kb_);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
     QPushButton* clear = buttons->addButton(QStringLiteral("清除选型"), QDialogButtonBox::ResetRole);
@@ -106,7 +125,7 @@ ValveDialog::ValveDialog(QWidget* parent, const ValveView& view, const cases::Va
 
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(clear, &QPushButton::clicked, this, [this] {
-        for (QLineEdit* edit : {model_, dnIn_, dnOut_, pn_, area_, k_}) {
+        for (QLineEdit* edit : {model_, dnIn_, dnOut_, pn_, area_, k_, kb_}) {
             const QSignalBlocker blocker(edit);
             edit->clear();
         }
@@ -115,18 +134,11 @@ ValveDialog::ValveDialog(QWidget* parent, const ValveView& view, const cases::Va
         letter_->setCurrentIndex(0);
         Changed();
     });
-    for (QLineEdit* edit : {model_, dnIn_, dnOut_, pn_, area_, k_})
+    for (QLineEdit* edit : {model_, dnIn_, dnOut_, pn_, area_, k_, kb_})
         connect(edit, &QLineEdit::textEdited, this, &ValveDialog::Changed);
     connect(type_, &QComboBox::currentIndexChanged, this, &ValveDialog::Changed);
-    connect(letter_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        // A letter brings its own area and coefficient: the maker's fields are emptied and closed.
-        if (index > 0) {
-            const QSignalBlocker a(area_), k(k_);
-            area_->clear();
-            k_->clear();
-        }
-        Changed();
-    });
+    // A letter names the body; the maker's area and K_r, when both are given, decide the capacity.
+    connect(letter_, &QComboBox::currentIndexChanged, this, &ValveDialog::Changed);
     Show();
     resize(640, 720);
 }
@@ -144,6 +156,7 @@ cases::ValveTexts ValveDialog::Texts() const
     v.letter = letter_->currentIndex() > 0 ? letter_->currentText().toStdString() : "";
     v.area = area_->text().toStdString();
     v.k = k_->text().toStdString();
+    v.kb = kb_->text().toStdString();
     if (!v.Empty() && v.type.empty())
         v.type = calc::ValveTypeWord(calc::ValveType::Conventional);
     return v;
@@ -161,12 +174,6 @@ void ValveDialog::Changed()
     emit valveChanged(Texts());
 }
 
-void ValveDialog::Show()
-{
-    const bool letter = letter_->currentIndex() > 0;
-    area_->setEnabled(!letter);
-    k_->setEnabled(!letter);
-    page_->setText(ValveSelectionHtml(view_, Texts()));
-}
+void ValveDialog::Show() { page_->setText(ValveSelectionHtml(view_, Texts())); }
 
 }  // namespace form

@@ -53,6 +53,7 @@ private:
     QComboBox* letter_;
     QLineEdit* area_;
     QLineEdit* k_;
+    QLineEdit* kb_;
 };
 
 }  // namespace form

@@ -125,7 +125,10 @@ TEST(Program, TheTemplateCalculatesInABatchWithoutADisplay)
     EXPECT_EQ(run.err, "");
     const std::string header = made.out.substr(0, made.out.find('\n'));
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), header + ",W,Ar,A,d,error,math_errors,W_api,A_api,orifice,capacity_ratio,verdict,check,suggested_orifice,governing,W_rated,W_rated_api,valve_check,status,status_reason");
-    EXPECT_NE(run.out.find(",443.2369,62.8319,59.9510,8.7368,,,264.2844,17.6544,D,2.264,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n"), std::string::npos) << run.out;
+    // The template's valve is the letter D: R takes its 0.975, and the row passes by its effective values.
+    EXPECT_NE(run.out.find(",443.2369,62.8319,59.9510,8.7368,,,264.2844,17.6544,D,3.396,ok,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",D,method,787.0296,1062.3797,pass,pass,所选孔口按 API 526 有效值合格（须以制造厂的额定值复核）\n"),
+              std::string::npos) << run.out;
 }
 
 TEST(Program, TheTemplateWithCaptionsIsReadFromStandardInput)
@@ -136,7 +139,10 @@ TEST(Program, TheTemplateWithCaptionsIsReadFromStandardInput)
     const ProgramRun run = RunProgram({QStringLiteral("--batch"), QStringLiteral("-")}, QByteArray::fromStdString(made.out));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("tag,project,note,insulation,", 0), 0U) << run.out;
-    EXPECT_NE(run.out.find(",443.2369,62.8319,59.9510,8.7368,,,264.2844,17.6544,D,2.264,ok,,D,method,,,,valid,泄放能力不小于 API（未选阀门）\n"), std::string::npos) << run.out;
+    // The template's valve is the letter D: R takes its 0.975, and the row passes by its effective values.
+    EXPECT_NE(run.out.find(",443.2369,62.8319,59.9510,8.7368,,,264.2844,17.6544,D,3.396,ok,"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(",D,method,787.0296,1062.3797,pass,pass,所选孔口按 API 526 有效值合格（须以制造厂的额定值复核）\n"),
+              std::string::npos) << run.out;
 }
 
 TEST(Program, ABadInputExitsWithOneAndWritesNoOutputFile)

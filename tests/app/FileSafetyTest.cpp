@@ -258,7 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShellRow{"DuplicateColumnNamedAsWritten", "printf 't,排放温度(℃)\n' > d.csv; $B --batch d.csv", 1,
                  "safety-valve-calc: d.csv:1:2: 列“排放温度(℃)”与第 1 列“t”是同一列（t），重复；请删去其中一列\n", ""},
         ShellRow{"TemplateHasEveryColumn", "$B --batch-template > t.csv", 0, "",
-                 "head -1 t.csv | grep -q ',drainage_credit$' && $B --batch t.csv | grep -q ',264.2844,'"},
+                 "head -1 t.csv | grep -q ',drainage_credit,water,q_from_if97,valve_model,valve_dn_in,valve_dn_out,valve_pn,"
+                 "valve_type,valve_letter,valve_area,valve_K,valve_Kb$' && $B --batch t.csv | grep -q ',264.2844,'"},
         // Messages in Chinese, each on a line of its own.
         ShellRow{"MissingInput", "$B --batch missing.csv", 1, "safety-valve-calc: missing.csv: 无法读取（没有这个文件或文件夹）\n", ""},
         ShellRow{"MissingCaseFile", "$B --batch missing.svcase", 1,

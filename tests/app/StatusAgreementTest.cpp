@@ -93,6 +93,12 @@ std::vector<StatusCase> Rows()
         // 41.6 %: Kb 0.969 on this method's 16 % curve, 90 × 0.969 mm² still covers 34.5 mm².
         Row("Bellows41_6", "pass", WithValve(With(Gas(), kPo, "0.592205"), Maker("bellows", "100", "0.9"))),
         Row("Bellows59_4", "pending", WithValve(With(Gas(), kPo, "0.802245"), Maker("bellows", "100", "0.9"))),
+        Row("Bellows59_4WithTheMakersKb", "pass",
+            WithValve(With(Gas(), kPo, "0.802245"), [] {
+                cases::ValveTexts v = Maker("bellows", "100", "0.9");
+                v.kb = "0.7";
+                return v;
+            }())),
         // d0 of 20,000 mm² is 159.6 mm: a low lift of 2 mm is below d0/40 = 3.99 mm.
         Row("LowLiftOnALargeThroat", "fail", WithValve(lowLift, Maker("conventional", "20000", "0.9"))),
         Row("LetterForLowLift", "fail", WithValve(lowLift, letterD)),

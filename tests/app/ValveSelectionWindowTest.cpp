@@ -107,10 +107,20 @@ TEST_F(ValveSelectionWindow, TheSuggestionAndTheChecksFollowWhatIsTyped)
                             << Page(dialog);
                         EXPECT_NE(Page(dialog).find("不足 21.8%"), std::string::npos);
                         EXPECT_NE(Page(dialog).find("不合格"), std::string::npos);
-                        // A letter instead: the maker's fields are emptied and closed, D passes.
+                        // A letter with them names the body: the maker's figures stay, and nothing is refused.
                         dialog.findChild<QComboBox*>(QStringLiteral("valveLetter"))->setCurrentText(QStringLiteral("D"));
-                        EXPECT_FALSE(dialog.findChild<QLineEdit*>(QStringLiteral("valveArea"))->isEnabled());
-                        EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("valveArea"))->text(), QString());
+                        auto* area = dialog.findChild<QLineEdit*>(QStringLiteral("valveArea"));
+                        auto* k = dialog.findChild<QLineEdit*>(QStringLiteral("valveK"));
+                        EXPECT_TRUE(area->isEnabled());
+                        EXPECT_EQ(area->text(), QStringLiteral("30"));
+                        EXPECT_EQ(k->text(), QStringLiteral("0.9"));
+                        EXPECT_EQ(form->CurrentCase().valve.area, "30");
+                        EXPECT_EQ(Page(dialog).find("无法校核"), std::string::npos) << Page(dialog);
+                        // Without them the letter's own area and 0.975: D passes.
+                        for (QLineEdit* edit : {area, k}) {
+                            edit->selectAll();
+                            QTest::keyClick(edit, Qt::Key_Backspace);
+                        }
                         EXPECT_NE(Page(dialog).find("合格"), std::string::npos);
                         EXPECT_EQ(Page(dialog).find("不合格"), std::string::npos) << Page(dialog);
                     });
@@ -125,6 +135,67 @@ TEST_F(ValveSelectionWindow, TheSuggestionAndTheChecksFollowWhatIsTyped)
     EXPECT_EQ(form->findChild<QLabel*>(QStringLiteral("CrossCheckWarning"))->text(),
               QStringLiteral("结论：\n合格，按 API 526 有效值"));
     EXPECT_EQ(::testing::PrintToString(ShownResults()), results);
+}
+
+// Each field's text checked as the batch checks it, the refusal shown in the page as it is typed;
+// a usable text clears it. Texts are typed key by key, characters beyond Latin-1 as key text.
+struct FieldRow {
+    const char* name;
+    const char* field;  // the edit's object name
+    const char* text;
+    const char* note;   // the page's note (HTML-escaped there), empty when none
+};
+
+void Retype(QLineEdit* edit, const QString& text)
+{
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+const FieldRow kFieldRows[] = {
+    {"KbAsAPercentage", "valveKb", "90", "所选阀门无法校核：背压系数 Kb“90”大于 1（应满足 0 < Kb ≤ 1；是否按百分数填写了？）"},
+    {"KbOfOne", "valveKb", "1", ""},
+    {"AreaWithoutK", "valveArea", "100", "所选阀门无法校核：填了面积而没有额定排量系数 K"},
+    {"KWithAZeroWidthSpace", "valveK", "0.9\u200B", "所选阀门无法校核：额定排量系数“0.9\u200B”中有看不见的字符（U+200B 零宽空格），请删去它"},
+    {"KAsAPercentage", "valveK", "90", "所选阀门无法校核：额定排量系数“90”大于 1（应满足 0 < K ≤ 1；是否按百分数填写了？）"},
+    {"KWithADecimalComma", "valveK", "0,9", "所选阀门无法校核：额定排量系数“0,9”中的“,”不是小数点（也不能作千位分隔），小数点应为“.”"},
+    {"K", "valveK", "0.9", ""},
+    {"AreaFullWidth", "valveArea", "１００", "所选阀门无法校核：面积“１００”中有全角字符“１”，请用半角输入"},
+    {"AreaHuge", "valveArea", "1e308",
+     "所选阀门无法校核：面积“1e308”过大，应不大于 167741.6 mm²（API 526 最大孔口 T 的有效面积 16774.16 mm² 的 10 倍；面积以 mm² 计）"},
+    {"Area", "valveArea", "100", ""},
+    {"DnWithAUnit", "valveDnIn", "50mm", "所选阀门的规格有误：入口通径“50mm”应为正整数（可写作 DN50、DN 50 或 50）"},
+    {"Dn", "valveDnIn", "DN 50", ""},
+    {"DnOutBare", "valveDnOut", "80", ""},
+    {"PnInMegapascals", "valvePn", "1.6MPa",
+     "所选阀门的规格有误：公称压力“1.6MPa”应写作 PN16、PN 16 或 16（以 bar 计，可带小数，如 PN 2.5），"
+     "或 ASME 压力等级 Class 150、CL150、150LB（150、300、600、900、1500、2500）"},
+    {"PnAsAClass", "valvePn", "Class 150", ""},
+};
+
+TEST_F(ValveSelectionWindow, EachFieldIsCheckedAsItIsTyped)
+{
+    Calculate(kInsulatedGas);
+    WithValveDialog([&] { form->ValveSelectionAction()->trigger(); },
+                    [&](QDialog& dialog) {
+                        for (const FieldRow& row : kFieldRows) {
+                            auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(row.field));
+                            ASSERT_NE(edit, nullptr) << row.field;
+                            Retype(edit, QString::fromUtf8(row.text));
+                            const std::string page = Page(dialog);
+                            const std::string note = QString::fromUtf8(row.note).toHtmlEscaped().toStdString();
+                            if (note.empty())
+                                EXPECT_TRUE(page.find("无法校核") == std::string::npos && page.find("规格有误") == std::string::npos)
+                                    << row.name << ": " << page;
+                            else
+                                EXPECT_NE(page.find(note), std::string::npos) << row.name << ": " << page;
+                        }
+                    });
+    // What was typed last is the case's choice: the maker's valve with its sizes, rating and Kb.
+    const cases::ValveTexts valve = form->CurrentCase().valve;
+    EXPECT_EQ(valve, (cases::ValveTexts{"", "DN 50", "80", "Class 150", "conventional", "", "100", "0.9", "1"}));
 }
 
 TEST_F(ValveSelectionWindow, TheComparisonsButtonOpensItAndTheSteamValveFallsShort)

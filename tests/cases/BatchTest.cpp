@@ -180,6 +180,49 @@ TEST_F(BatchFiles, TheValveColumnsSuggestAndCheckEachRow)
               (std::vector<std::string>{"A42Y", "常规式", "", "30", "0.9"}));
 }
 
+// The sizes, the rating and Kb in each of their forms, and a letter with the maker's figures, are
+// read and given back as typed; a case file with a valve brings all nine valve columns.
+TEST_F(BatchFiles, TheValvesSizesRatingAndKbComeBackAsRead)
+{
+    const std::string in = Write("in.csv", "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,"
+                                           "valve_dn_in,valve_dn_out,valve_pn,valve_type,valve_letter,valve_area,valve_K,valve_Kb\n"
+                                           "A,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,DN25,DN 50,PN16,bellows,D,,,0.8\n"
+                                           "B,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,25,50,Class 150,pilot,E,130,0.9,1\n"
+                                           "C,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4, dn40 ,80,600LB,,,167741.6,1,\n");
+    cases::Case c;
+    c.tag = "V-9";
+    c.selections = {0, 0, -1, 0, 0};
+    const char* texts[] = {"100", "0.046", "0.04", "400", "2", "10", "", "", "1.0", "0.65", "29", "1", "20", "1.4", "", "", ""};
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        c.fields[i] = texts[i];
+    c.valve = {"A42Y-16C", "DN25", "DN50", "CL300", "bellows", "D", "", "", "0.75"};
+    cases::WriteCaseFile(QString::fromStdString(Path("v9.svcase")), c);
+    ASSERT_EQ(Run({in, Path("v9.svcase")}), cases::kBatchDone) << stderr_;
+    const Records records = ReadAll(stdout_);
+    ASSERT_EQ(records.size(), 5U);
+    const auto cells = [&](std::size_t row) {
+        std::vector<std::string> texts;
+        for (const char* key : {"valve_model", "valve_dn_in", "valve_dn_out", "valve_pn", "valve_type", "valve_letter",
+                                "valve_area", "valve_K", "valve_Kb"}) {
+            const auto at = std::find(records[0].begin(), records[0].end(), key) - records[0].begin();
+            EXPECT_LT(static_cast<std::size_t>(at), records[0].size()) << key;
+            texts.push_back(static_cast<std::size_t>(at) < records[row].size() ? records[row][at] : "<none>");
+        }
+        return texts;
+    };
+    EXPECT_EQ(cells(1), (std::vector<std::string>{"", "DN25", "DN 50", "PN16", "bellows", "D", "", "", "0.8"}));
+    EXPECT_EQ(cells(2), (std::vector<std::string>{"", "25", "50", "Class 150", "pilot", "E", "130", "0.9", "1"}));
+    EXPECT_EQ(cells(3), (std::vector<std::string>{"", " dn40 ", "80", "600LB", "", "", "167741.6", "1", ""}));
+    EXPECT_EQ(cells(4), (std::vector<std::string>{"A42Y-16C", "DN25", "DN50", "CL300", "bellows", "D", "", "", "0.75"}));
+    // Each row's valve is checked: the check column says pass or fail, never that none was chosen,
+    // and the row's status follows it.
+    for (std::size_t row = 1; row < records.size(); ++row) {
+        const std::string& check = records[row][records[row].size() - 3];
+        EXPECT_TRUE(check.rfind("pass", 0) == 0 || check.rfind("fail", 0) == 0) << row << ": " << check;
+        EXPECT_EQ(records[row][records[row].size() - 2], check.substr(0, 4)) << row;
+    }
+}
+
 TEST_F(BatchFiles, ACaseFileSettingTheDrainageOptionAddsItsColumn)
 {
     cases::Case c;
@@ -233,7 +276,8 @@ INSTANTIATE_TEST_SUITE_P(
         InputProblemRow{"UnknownColumn", "unknown.csv", "tag,Pw,pressure\n",
                         ":1:3: 未知的列“pressure”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
                         "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, rho, "
-                        "doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_type, valve_letter, valve_area, valve_K，或窗口中的中文标签）"},
+                        "doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_dn_in, valve_dn_out, "
+                        "valve_pn, valve_type, valve_letter, valve_area, valve_K, valve_Kb，或窗口中的中文标签）"},
         InputProblemRow{"RepeatedColumn", "twice.csv", "Pw,q,Pw\n", ":1:3: 列“Pw”重复"},
         InputProblemRow{"MoreCellsThanHeader", "wide.csv", "tag,Pw\nV-1,1.0\nV-2,1.0,3\n", ":3:3: 这一行的单元格比表头多"},
         InputProblemRow{"NotAnItem", "item.csv", "tag,medium\nV-1,0\nV-2,gas\n",
@@ -248,22 +292,72 @@ INSTANTIATE_TEST_SUITE_P(
                         ":3:2: 阀型“spring”应为 conventional、bellows、pilot（或常规式、波纹管平衡式、先导式）"},
         InputProblemRow{"ValveLetterNone", "letter.csv", "tag,valve_letter\nV-1,J\nV-2,I\n",
                         ":3:2: 孔口字母“I”不是 API 526 的字母（D、E、F、G、H、J、K、L、M、N、P、Q、R、T）"},
+        // A letter names the body; with one of the maker's figures the other is missing.
         InputProblemRow{"ValveLetterWithArea", "both.csv", "tag,valve_letter,valve_area,valve_K\nV-1,J,800,\n",
-                        ":2:3: 选了 API 526 字母就不能再填面积或系数（字母的有效面积和 0.975 即是）"},
+                        ":2:3: 选了 API 526 字母又填了面积，还须填额定排量系数 K（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）"},
         InputProblemRow{"ValveLetterWithK", "letterk.csv", "tag,valve_K,valve_letter\nV-1,0.9,J\n",
-                        ":2:2: 选了 API 526 字母就不能再填面积或系数（字母的有效面积和 0.975 即是）"},
+                        ":2:2: 选了 API 526 字母又填了额定排量系数 K，还须填面积（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）"},
         InputProblemRow{"ValveAreaNoNumber", "area.csv", "tag,valve_area,valve_K\nV-1,8OO,0.9\n",
                         ":2:2: 面积“8OO”应为正数（mm²）"},
         InputProblemRow{"ValveAreaZero", "zero.csv", "tag,valve_area,valve_K\nV-1,0,0.9\n", ":2:2: 面积“0”应为正数（mm²）"},
+        InputProblemRow{"ValveAreaInfinity", "inf.csv", "tag,valve_area,valve_K\nV-1,inf,0.9\n", ":2:2: 面积“inf”应为正数（mm²）"},
+        // At most 10 × T (26.0 in² × 645.16 = 16,774.16 mm²): 167,741.6 mm².
+        InputProblemRow{"ValveAreaHuge", "huge.csv", "tag,valve_area,valve_K\nV-1,1e308,0.9\n",
+                        ":2:2: 面积“1e308”过大，应不大于 167741.6 mm²（API 526 最大孔口 T 的有效面积 16774.16 mm² 的 10 倍；面积以 mm² 计）"},
+        InputProblemRow{"ValveAreaJustAboveTenTimesT", "abovet.csv", "valve_K,valve_area\n0.9,167741.61\n",
+                        ":2:2: 面积“167741.61”过大，应不大于 167741.6 mm²（API 526 最大孔口 T 的有效面积 16774.16 mm² 的 10 倍；面积以 mm² 计）"},
+        InputProblemRow{"ValveAreaFullWidth", "fullwidth.csv", "tag,valve_area,valve_K\nV-1,１００,0.9\n",
+                        ":2:2: 面积“１００”中有全角字符“１”，请用半角输入"},
         InputProblemRow{"ValveKNegative", "negk.csv", "tag,valve_area,valve_K\nV-1,800,-0.9\n",
                         ":2:3: 额定排量系数“-0.9”应为正数"},
+        InputProblemRow{"ValveKAsAPercentage", "pct.csv", "tag,valve_area,valve_K\nV-1,800,0.9\nV-2,800,90\n",
+                        ":3:3: 额定排量系数“90”大于 1（应满足 0 < K ≤ 1；是否按百分数填写了？）"},
+        InputProblemRow{"ValveKAboveAHundred", "k150.csv", "tag,valve_area,valve_K\nV-1,800,150\n",
+                        ":2:3: 额定排量系数“150”大于 1（应满足 0 < K ≤ 1）"},
+        InputProblemRow{"ValveKWithAZeroWidthSpace", "zw.csv", "tag,valve_area,valve_K\nV-1,800,0.9\xE2\x80\x8B\n",
+                        ":2:3: 额定排量系数“0.9\xE2\x80\x8B”中有看不见的字符（U+200B 零宽空格），请删去它"},
+        InputProblemRow{"ValveKWithADecimalComma", "comma.csv", "tag,valve_area,valve_K\nV-1,800,\"0,9\"\n",
+                        ":2:3: 额定排量系数“0,9”中的“,”不是小数点（也不能作千位分隔），小数点应为“.”"},
         InputProblemRow{"ValveAreaWithoutK", "nok.csv", "tag,valve_area,valve_K\nV-1,800,\n",
                         ":2:2: 填了面积而没有额定排量系数 K"},
-        InputProblemRow{"ValveKWithoutArea", "noarea.csv", "tag,valve_K\nV-1,0.9\n",
-                        ":2:2: 填了额定排量系数 K 而没有面积（或 API 526 字母）"},
+        InputProblemRow{"ValveKWithoutArea", "noarea.csv", "tag,valve_K\nV-1,0.9\n", ":2:2: 填了额定排量系数 K 而没有面积"},
+        InputProblemRow{"ValveKbAsAPercentage", "kb.csv", "tag,valve_Kb\nV-1,0.9\nV-2,90\n",
+                        ":3:2: 背压系数 Kb“90”大于 1（应满足 0 < Kb ≤ 1；是否按百分数填写了？）"},
+        InputProblemRow{"ValveKbZero", "kb0.csv", "valve_type,valve_Kb\nbellows,0\n", ":2:2: 背压系数 Kb“0”应为正数"},
+        InputProblemRow{"ValveKbNoNumber", "kbword.csv", "valve_type,valve_Kb\nbellows,Kb=0.8\n",
+                        ":2:2: 背压系数 Kb“Kb=0.8”应为正数"},
+        InputProblemRow{"ValveTypeAfterAByteOrderMark", "bom.csv", "tag,valve_type\nV-1,\xEF\xBB\xBFpilot\n",
+                        ":2:2: 阀型“\xEF\xBB\xBFpilot”中有看不见的字符（U+FEFF 字节顺序标记），请删去它"},
+        InputProblemRow{"ValveLetterWithAZeroWidthSpace", "zwl.csv", "tag,valve_letter\nV-1,D\xE2\x80\x8B\n",
+                        ":2:2: 孔口字母“D\xE2\x80\x8B”中有看不见的字符（U+200B 零宽空格），请删去它"},
+        // DN: a positive whole number, "DN" before it or not.
+        InputProblemRow{"ValveDnWithAUnit", "dn.csv", "tag,valve_dn_in\nV-1,DN50\nV-2,50mm\n",
+                        ":3:2: 入口通径“50mm”应为正整数（可写作 DN50、DN 50 或 50）"},
+        InputProblemRow{"ValveDnFraction", "dnfrac.csv", "tag,valve_dn_out\nV-1,DN 80\nV-2,80.5\n",
+                        ":3:2: 出口通径“80.5”应为正整数（可写作 DN50、DN 50 或 50）"},
+        InputProblemRow{"ValveDnZero", "dn0.csv", "valve_dn_in\nDN0\n", ":2:1: 入口通径“DN0”应为正整数（可写作 DN50、DN 50 或 50）"},
+        InputProblemRow{"ValveDnWithANoBreakSpace", "dnnbsp.csv", "valve_dn_in\nDN\xC2\xA0" "50\n",
+                        ":2:1: 入口通径“DN\xC2\xA0" "50”中有看不见的字符（U+00A0 不换行空格），请删去它"},
+        InputProblemRow{"ValveDnFullWidth", "dnwide.csv", "valve_dn_out\nＤＮ８０\n",
+                        ":2:1: 出口通径“ＤＮ８０”中有全角字符“Ｄ”，请用半角输入"},
+        // PN: PN in bar, or an ASME class of the six.
+        InputProblemRow{"ValvePnInMegapascals", "pn.csv", "tag,valve_pn\nV-1,PN16\nV-2,1.6MPa\n",
+                        ":3:2: 公称压力“1.6MPa”应写作 PN16、PN 16 或 16（以 bar 计，可带小数，如 PN 2.5），"
+                        "或 ASME 压力等级 Class 150、CL150、150LB（150、300、600、900、1500、2500）"},
+        InputProblemRow{"ValvePnNoClass", "cl.csv", "tag,valve_pn\nV-1,Class 150\nV-2,CL 200\n",
+                        ":3:2: 公称压力“CL 200”应写作 PN16、PN 16 或 16（以 bar 计，可带小数，如 PN 2.5），"
+                        "或 ASME 压力等级 Class 150、CL150、150LB（150、300、600、900、1500、2500）"},
+        InputProblemRow{"ValvePnWithADecimalComma", "pncomma.csv", "valve_pn\n\"PN 2,5\"\n",
+                        ":2:1: 公称压力“PN 2,5”中的“,”不是小数点（也不能作千位分隔），小数点应为“.”"},
         InputProblemRow{"CaseFileValveAreaNoNumber", "valve.svcase",
                         "{\"format\": \"safety-valve-case\", \"version\": 1, \"valve\": {\"area\": \"x\", \"K\": \"1\"}}",
-                        ": “valve”中面积“x”应为正数（mm²）"},
+                        ": “valve”中“area”：面积“x”应为正数（mm²）"},
+        InputProblemRow{"CaseFileValveKbAsAPercentage", "kb.svcase",
+                        "{\"format\": \"safety-valve-case\", \"version\": 1, \"valve\": {\"letter\": \"J\", \"Kb\": \"80\"}}",
+                        ": “valve”中“Kb”：背压系数 Kb“80”大于 1（应满足 0 < Kb ≤ 1；是否按百分数填写了？）"},
+        InputProblemRow{"CaseFileValveLetterWithArea", "letter.svcase",
+                        "{\"format\": \"safety-valve-case\", \"version\": 1, \"valve\": {\"letter\": \"J\", \"area\": \"800\"}}",
+                        ": “valve”中“area”：选了 API 526 字母又填了面积，还须填额定排量系数 K（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）"},
         // The design pressure [MPa gauge]: empty, or a number above 0 and at most 100 (1600 is kPa).
         InputProblemRow{"DesignPressureWord", "dpword.csv", "tag,design_pressure\nV-1,1.6\nV-2,1.6 MPa\n",
                         ":3:2: “design_pressure”的值“1.6 MPa”不是数（应为以 MPa 计的表压，例如 1.6）"},
@@ -368,14 +462,29 @@ TEST(BatchTemplate, IsAHeaderAndOneRowThatCalculates)
     ASSERT_EQ(cases::RunBatch(options, out.get(), err.get()), cases::kBatchDone) << err.Text();
     const Records records = ReadAll(out.Text());
     ASSERT_EQ(records.size(), 2U);
-    const std::vector<std::string> results(records[1].end() - 19, records[1].end() - 2);
-    EXPECT_EQ(records[1][records[1].size() - 2], "valid");
+    // Every input column, the valve's included, and each comes back as the template gives it.
+    const std::size_t inputs = records[0].size() - std::size(cases::kResultColumns);
+    EXPECT_EQ(inputs, 40U);
+    const Records given = ReadAll(cases::BatchTemplate());
+    EXPECT_EQ(std::vector<std::string>(records[0].begin(), records[0].begin() + inputs), given.at(0));
+    EXPECT_EQ(std::vector<std::string>(records[1].begin(), records[1].begin() + inputs), given.at(1));
+    const std::vector<std::string> results(records[1].end() - 19, records[1].end() - 3);
+    EXPECT_EQ(records[1][records[1].size() - 2], "pass");
     // T = t = 100 °C: s = (373.15/29)^0.5, A = 59.9510 as in the guide's first worked example. The
     // template's design pressure 1.6 MPa is the cross-check's MAWP: A_api = 23.5217 (at P1 =
     // 1529.125 kPa from Pset) × 1529.125/2037.325 = 17.6544 mm², R = 59.9510 × 0.65/(17.6544 × 0.975)
-    // = 2.264 (the test of the design pressure's columns above works the same out at T = 20 °C).
+    // = 2.264 with the K field (the test of the design pressure's columns above works the same out
+    // at T = 20 °C). The valve is D: A_r·K_r = 0.110 in² × 645.16 × 0.975 = 69.1934 mm², so W_r = 443.2369 ×
+    // 69.1934/(59.9510 × 0.65) = 787.0296 kg/h and by API 264.2844 × 69.1934/(17.6544 × 0.975) =
+    // 1062.3797 kg/h.
+    // R takes the letter's 0.975 in place of the K field's 0.65: 59.9510/17.6544 = 3.396, and says so.
     EXPECT_EQ(results, (std::vector<std::string>{"443.2369", "62.8319", "59.9510", "8.7368", "", "", "264.2844",
-                                                 "17.6544", "D", "2.264", "ok", "", "D", "method", "", "", ""}));
+                                                 "17.6544", "D", "3.396", "ok",
+                                                 "泄放能力之比 R = (A·K)/(A_api·Kd) = 3.396：本程序的泄放能力不小于 API "
+                                                 "520/521 所需，不小于 API。其中泄放量之比 W/W_api = 1.677，其余（泄放压力、"
+                                                 "常数和系数）之比 2.025。K 取所选 API 526 孔口的有效排放系数 0.975。",
+                                                 "D", "method", "787.0296", "1062.3797"}));
+    EXPECT_EQ(records[1][records[1].size() - 3].rfind("pass", 0), 0U) << records[1][records[1].size() - 3];
 }
 
 // Water and steam by IAPWS-IF97 in the batch. Steam at Pw = 8.0: Pz = 8.5, Ps = 1.03·8.5 + 0.1 =

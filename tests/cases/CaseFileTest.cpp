@@ -197,16 +197,35 @@ TEST(CaseFile, TheChosenValveIsWrittenOnlyWhenGivenAndReadBack)
 {
     Case c = EveryKey();
     EXPECT_EQ(cases::CaseToJson(c).indexOf("\"valve\""), -1);
-    c.valve = {"A42Y-16C \"特\"", "DN50", "DN80", "PN16", "bellows", "", "1256.6", "0,75"};
+    c.valve = {"A42Y-16C \"特\"", "DN50", "DN80", "PN16", "bellows", "", "1256.6", "0,75", "0.8"};
     const QByteArray json = cases::CaseToJson(c);
     EXPECT_NE(json.indexOf("  \"valve\": {\n    \"model\": \"A42Y-16C \\\"特\\\"\",\n    \"dn_in\": \"DN50\",\n"
                            "    \"dn_out\": \"DN80\",\n    \"pn\": \"PN16\",\n    \"type\": \"bellows\",\n"
-                           "    \"letter\": \"\",\n    \"area\": \"1256.6\",\n    \"K\": \"0,75\"\n  },\n  \"selections\""),
+                           "    \"letter\": \"\",\n    \"area\": \"1256.6\",\n    \"K\": \"0,75\",\n    \"Kb\": \"0.8\"\n"
+                           "  },\n  \"selections\""),
               -1)
         << json.toStdString();
     EXPECT_EQ(cases::ParseCase(json), c);
-    c.valve = {"", "", "", "", "先导式", "J", "", ""};
+    // Without a Kb the valve is written as before, eight keys, so that it opens in the versions
+    // that knew no Kb.
+    c.valve = {"", "", "", "", "先导式", "J", "", "", ""};
+    const QByteArray withoutKb = cases::CaseToJson(c);
+    EXPECT_NE(withoutKb.indexOf("    \"area\": \"\",\n    \"K\": \"\"\n  },\n"), -1) << withoutKb.toStdString();
+    EXPECT_EQ(withoutKb.indexOf("Kb"), -1);
+    EXPECT_EQ(cases::ParseCase(withoutKb), c);
+    // A letter together with the maker's figures, a class for the rating.
+    c.valve = {"", "DN 50", "DN 80", "Class 300", "pilot", "J", "830", "0.9", "0.95"};
     EXPECT_EQ(cases::ParseCase(cases::CaseToJson(c)), c);
+}
+
+// What the batch refuses but a file may hold (a DN, a PN, a Kb or a K out of its range, a letter
+// with one of the maker's figures) is kept as typed: the dialog shows what is wrong with it.
+TEST(CaseFile, TextsTheBatchWouldRefuseAreKeptAsTyped)
+{
+    const Case c = Parse(R"(, "valve": {"dn_in": "50 mm", "pn": "1.6MPa", "letter": "J", "area": "800", "Kb": "90"})");
+    EXPECT_EQ(c.valve, (cases::ValveTexts{"", "50 mm", "", "1.6MPa", "", "J", "800", "", "90"}));
+    ASSERT_TRUE(cases::ValveNumberProblem(c.valve));
+    EXPECT_EQ(cases::ValveNumberProblem(c.valve)->key, cases::kValveDnInKey);
 }
 
 TEST(CaseFile, AFileWithoutValveOrWithAnEmptyOneHasNoneChosen)
@@ -292,15 +311,19 @@ INSTANTIATE_TEST_SUITE_P(
         ProblemRow{"ValveUnknownKey", kHead + R"(, "valve": {"k": "0.9"}})", Kind::UnknownKey,
                    "“valve”中有未知的键：“k”"},
         ProblemRow{"ValveTypeNoType", kHead + R"(, "valve": {"type": "spring"}})", Kind::InvalidValve,
-                   "“valve”中阀型“spring”应为 conventional、bellows、pilot"},
+                   "“valve”中“type”：阀型“spring”应为 conventional、bellows、pilot"},
+        ProblemRow{"ValveTypeAfterAByteOrderMark", kHead + R"(, "valve": {"type": "\uFEFFpilot"}})", Kind::InvalidValve,
+                   "“valve”中“type”：阀型“\xEF\xBB\xBFpilot”中有看不见的字符（U+FEFF 字节顺序标记），请删去它"},
+        ProblemRow{"ValveLetterWithAZeroWidthSpace", kHead + R"(, "valve": {"letter": "D\u200B"}})", Kind::InvalidValve,
+                   "“valve”中“letter”：孔口字母“D\xE2\x80\x8B”中有看不见的字符（U+200B 零宽空格），请删去它"},
+        ProblemRow{"ValveFullWidthLetter", kHead + R"(, "valve": {"letter": "Ｊ"}})", Kind::InvalidValve,
+                   "“valve”中“letter”：孔口字母“Ｊ”中有全角字符“Ｊ”，请用半角输入"},
         ProblemRow{"ValveLetterNoLetter", kHead + R"(, "valve": {"letter": "I"}})", Kind::InvalidValve,
                    "孔口字母“I”不是 API 526 的字母"},
         ProblemRow{"ValveLowercaseLetter", kHead + R"(, "valve": {"letter": "j"}})", Kind::InvalidValve,
                    "孔口字母“j”不是 API 526 的字母"},
-        ProblemRow{"ValveLetterWithArea", kHead + R"(, "valve": {"letter": "J", "area": "800"}})",
-                   Kind::InvalidValve, "选了 API 526 字母就不能再填面积或系数"},
-        ProblemRow{"ValveLetterWithK", kHead + R"(, "valve": {"letter": "J", "K": "0.9"}})", Kind::InvalidValve,
-                   "选了 API 526 字母就不能再填面积或系数"},
+        ProblemRow{"ValveKbInLowerCase", kHead + R"(, "valve": {"kb": "0.9"}})", Kind::UnknownKey,
+                   "“valve”中有未知的键：“kb”"},
         ProblemRow{"ValveDuplicateKey", kHead + R"(, "valve": {"letter": "J", "letter": "K"}})", Kind::DuplicateKey,
                    "letter"},
         // The design pressure [MPa gauge]: a number by the fields' reading rule, above 0, at most 100.

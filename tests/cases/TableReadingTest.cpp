@@ -108,7 +108,8 @@ TEST_F(BatchFiles, TheTemplateWithCaptionsReadsAsTheTemplateWithKeys)
               "压力容器总长(m),压力容器内最高液位(m),安全阀出口侧压力(MPa绝压),设备最高操作压力(Mpa表),流量系数,"
               "气体分子量,气体在Pm时的压缩系数,进口处介质温度(℃),气体绝热系数,锥形密封面的半锥角,"
               "安全阀开启高度(mm),入口处液体密度(Kg/m3),文件编号,版次,设计压力(MPa表),"
-              "drainage_credit");  // the cross-check's option has no caption
+              "有充分的排液和消防措施,液体为水,汽化热按 IAPWS-IF97 取值,阀门型号,入口通径 DN,出口通径 DN,公称压力 PN,"
+              "阀型,API 526 孔口字母,实际流道面积(mm²),额定排量系数 K,背压系数 Kb");  // no key left in English
     ASSERT_EQ(Run({Write("captions.csv", chinese)}), cases::kBatchDone) << stderr_;
     EXPECT_EQ(stdout_, expected);
 }
@@ -200,7 +201,9 @@ INSTANTIATE_TEST_SUITE_P(
         TableProblemRow{"SeparatorsMixed", "tag;Pw,q\n",
                         ":1:1: 未知的列“tag;Pw”（列名区分大小写，可用的列：project, tag, note, insulation, vessel, "
                         "wall_factor, opening, medium, t, lambda, delta, q, Do, L, h, Po, Pw, K, M, Z, T, k, phi, hv, "
-                        "rho, doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_type, valve_letter, valve_area, valve_K，或窗口中的中文标签；表格的各列应用逗号（或全表统一用分号、制表符）分隔）"},
+                        "rho, doc_no, revision, design_pressure, drainage_credit, water, q_from_if97, valve_model, valve_dn_in, "
+                        "valve_dn_out, valve_pn, valve_type, valve_letter, valve_area, valve_K, valve_Kb，或窗口中的中文标签；"
+                        "表格的各列应用逗号（或全表统一用分号、制表符）分隔）"},
         TableProblemRow{"CaptionAndItsKey", "t,排放温度(℃)\n", ":1:2: 列“排放温度(℃)”与第 1 列“t”是同一列（t），重复；请删去其中一列"},
         TableProblemRow{"KeyRepeated", "t,q,t\n", ":1:3: 列“t”重复"},
         TableProblemRow{"NeitherUtf8NorGb18030", kMedium + "V-1,0\nV-\xFF,0\n",
