@@ -38,6 +38,7 @@ void TFrm1::RefreshValveSelection()
     if (!lastValveView_ || !lastCrossCheck_)
         return;
     lastValveView_->cross = lastCrossCheck_->result;
+    lastValveView_->invalid = lastCrossCheck_->invalid;
     lastValveView_->input.invalid = !lastCrossCheck_->invalid.empty();
     const calc::ValveSelectionResult selection = form::ValveSelectionOfView(*lastValveView_, caseInfo_.valve);
     if (lastSheet_)

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "calc/CaseStatus.h"
 #include "calc/ValveSelectionForm.h"
 #include "calc/ValveSelectionText.h"
 #include "form/CrossCheckDialog.h"
@@ -47,7 +48,11 @@ calc::ValveSelectionResult ValveSelectionOfView(const ValveView& view, const cas
 QString ValveSelectionHtml(const ValveView& view, const cases::ValveTexts& valve)
 {
     const calc::ValveSelectionResult r = ValveSelectionOfView(view, valve);
-    QString html = QStringLiteral("<h3>选型与校核</h3><table border=1 cellspacing=0 cellpadding=3>");
+    // The case's one status with this choice, as the corner will show it once the choice is kept.
+    const calc::CaseVerdict verdict = calc::CaseVerdictOf({{}, view.invalid, &view.cross, &r});
+    QString html = QStringLiteral("<h3>选型与校核</h3><p><b>结论：%1</b>　%2</p>")
+                       .arg(QString::fromUtf8(calc::CaseStatusCaption(verdict.status)), Q(verdict.Reason()));
+    html += QStringLiteral("<table border=1 cellspacing=0 cellpadding=3>");
     for (const calc::ValveRow& row : calc::ValveRows(r, view.cross.areaApi, view.cross.kd))
         html += QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Q(row.name), Q(row.text));
     html += QStringLiteral("</table>");
@@ -56,6 +61,8 @@ QString ValveSelectionHtml(const ValveView& view, const cases::ValveTexts& valve
         notes.push_back("所选阀门无法校核：" + problem->text);
     else if (const auto number = cases::ValveNumberProblem(valve))
         notes.push_back((IsIdentification(number->key) ? "所选阀门的规格有误：" : "所选阀门无法校核：") + number->text);
+    for (const calc::Finding& finding : calc::CaseFindings(r))
+        notes.push_back(finding.text);
     for (const std::string& note : calc::ValveNotes(r))
         notes.push_back(note);
     if (!notes.empty()) {

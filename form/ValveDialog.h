@@ -4,6 +4,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "calc/CrossCheck.h"
 #include "calc/ValveSelection.h"
@@ -19,6 +21,7 @@ namespace form {
 struct ValveView {
     calc::ValveSelectionInput input;  // without the API products and the valve
     calc::CrossCheckResult cross;
+    std::vector<std::string> invalid;  // why the results are not usable (the status is then 无效)
 };
 
 // The selection of a view with the chosen valve's texts.

@@ -106,6 +106,7 @@ TEST_F(ValveSelectionWindow, TheSuggestionAndTheChecksFollowWhatIsTyped)
                                   std::string::npos)
                             << Page(dialog);
                         EXPECT_NE(Page(dialog).find("不足 21.8%"), std::string::npos);
+                        EXPECT_NE(Page(dialog).find("结论：不合格"), std::string::npos) << Page(dialog);
                         EXPECT_NE(Page(dialog).find("不合格"), std::string::npos);
                         // A letter with them names the body: the maker's figures stay, and nothing is refused.
                         dialog.findChild<QComboBox*>(QStringLiteral("valveLetter"))->setCurrentText(QStringLiteral("D"));
@@ -116,12 +117,16 @@ TEST_F(ValveSelectionWindow, TheSuggestionAndTheChecksFollowWhatIsTyped)
                         EXPECT_EQ(k->text(), QStringLiteral("0.9"));
                         EXPECT_EQ(form->CurrentCase().valve.area, "30");
                         EXPECT_EQ(Page(dialog).find("无法校核"), std::string::npos) << Page(dialog);
+                        // The letter names the body; the maker's 27 mm² still decide, and fall short.
+                        EXPECT_NE(Page(dialog).find("API 526 D 阀体"), std::string::npos) << Page(dialog);
+                        EXPECT_NE(Page(dialog).find("结论：不合格"), std::string::npos) << Page(dialog);
                         // Without them the letter's own area and 0.975: D passes.
                         for (QLineEdit* edit : {area, k}) {
                             edit->selectAll();
                             QTest::keyClick(edit, Qt::Key_Backspace);
                         }
-                        EXPECT_NE(Page(dialog).find("合格"), std::string::npos);
+                        EXPECT_NE(Page(dialog).find("结论：合格"), std::string::npos) << Page(dialog);
+                        EXPECT_NE(Page(dialog).find("按 API 526 有效值合格"), std::string::npos) << Page(dialog);
                         EXPECT_EQ(Page(dialog).find("不合格"), std::string::npos) << Page(dialog);
                     });
     EXPECT_EQ(form->CurrentCase().valve.letter, "D");
