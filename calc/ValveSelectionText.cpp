@@ -17,11 +17,12 @@ std::string Mpa(double p) { return rt::FormatFloat("0.0000", p) + " MPa"; }
 constexpr const char* kLetterOnlyLabel =
     "API 526 有效面积 × 有效排放系数（初选依据，须以制造厂的实际面积与额定排量系数复核）";
 
-// What a capacity figure is called: a maker's rating, or a letter's effective capacity.
+// "所选阀门按 API 的额定泄放量 W_r,api": a maker's rating; a letter alone has only API 526's
+// effective capacity, not a rating.
 std::string RatedName(const ValveSelectionResult& r, bool api)
 {
-    const std::string symbol = api ? "W_r,api" : "W_r";
-    return (r.letterOnly ? "按 API 526 有效值的泄放能力 " : "额定泄放量 ") + symbol;
+    return std::string(r.letterOnly ? "所选孔口（API 526 有效值）" : "所选阀门") + (api ? "按 API 的" : "按本方法的")
+           + (r.letterOnly ? "泄放能力 " : "额定泄放量 ") + (api ? "W_r,api" : "W_r");
 }
 
 }  // namespace
@@ -218,10 +219,10 @@ std::vector<Finding> ValveFindings(const ValveSelectionResult& r)
         return findings;
     }
     if (r.byMethod.known && !r.byMethod.pass)
-        findings.push_back({Severity::Fail, "所选阀门按本方法的" + RatedName(r, false) + " = " + Figure(r.byMethod.rated)
+        findings.push_back({Severity::Fail, RatedName(r, false) + " = " + Figure(r.byMethod.rated)
                                                 + " kg/h，比安全泄放量 W 少 " + Share(-r.byMethod.margin) + "（不合格）"});
     if (r.byApi.known && !r.byApi.pass)
-        findings.push_back({Severity::Fail, "所选阀门按 API 的" + RatedName(r, true) + " = " + Figure(r.byApi.rated)
+        findings.push_back({Severity::Fail, RatedName(r, true) + " = " + Figure(r.byApi.rated)
                                                 + " kg/h，比 W_api 少 " + Share(-r.byApi.margin) + "（不合格）"});
     if (r.lowLiftLetter)
         findings.push_back({Severity::Fail, "API 526 孔口为全启式，不能用作微启式安全阀：请按所需面积向制造厂选型（不合格）"});

@@ -247,6 +247,15 @@ TEST(ChosenValve, LetterAloneTakesItsEffectiveAreaAnd0975AndPassesOnlyByThoseVal
               lines.end());
 }
 
+TEST(ChosenValve, ALetterTooSmallFallsShortByItsEffectiveValuesNotARating)
+{
+    ValveSelectionInput in = BothMethods(100);
+    in.valve.chosen = true;
+    in.valve.orifice = calc::OrificeOfLetter("D");  // 70.9676 × 0.975 = 69.1934 mm² < 100
+    EXPECT_EQ(calc::ValveFailures(calc::SelectValve(in)).at(0),
+              "所选孔口（API 526 有效值）按本方法的泄放能力 W_r = 691.9341 kg/h，比安全泄放量 W 少 30.8%（不合格）");
+}
+
 TEST(ChosenValve, LetterWithTheMakersFiguresIsCheckedByTheMakersFigures)
 {
     ValveSelectionInput in = BothMethods(700);
