@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/Calculation.h"
+#include "calc/CrossCheckText.h"
 #include "calc/SelectionIndex.h"
 #include "calc/ValveSelection.h"
 #include "calc/ValveSelectionForm.h"
@@ -687,5 +688,48 @@ TEST(Checklist, FullLiftLineThenTheThreeSignOffs)
     EXPECT_EQ(lines[0], "全启式：制造厂的开启高度不小于 d/4 = 3.0000 mm");
     EXPECT_EQ(lines[1], "进口管道的压力损失不超过整定压力的 3%（3% × Pset = 0.0354 MPa）");
 }
+
+}  // namespace
+
+namespace {
+
+// ---- R's coefficient: the chosen valve's K_r, a letter's 0.975, else the K field ---------------
+
+struct CoefficientRow {
+    const char* name;
+    calc::ValveChoice valve;
+    double k;                        // the K R takes
+    calc::CoefficientSource source;
+    const char* said;                // how the dialog, the sheet and the batch name it
+};
+
+class Coefficient : public testing::TestWithParam<CoefficientRow> {};
+
+TEST_P(Coefficient, ValveFirstThenLetterThenTheField)
+{
+    calc::CrossCheckInput in;
+    in.kRatedState = calc::RatedCoefficient::Number;
+    in.kRated = 0.65;  // the K field
+    calc::UseChosenCoefficient(in, GetParam().valve);
+    EXPECT_EQ(in.kRated, GetParam().k);
+    EXPECT_EQ(in.kSource, GetParam().source);
+    calc::CrossCheckResult r;
+    r.input = in;
+    r.ratioKnown = true;
+    EXPECT_EQ(calc::CoefficientSourceText(r), GetParam().said);
+}
+
+const calc::Orifice* J() { return calc::OrificeOfLetter("J"); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, Coefficient,
+    testing::Values(CoefficientRow{"NoValve", {}, 0.65, calc::CoefficientSource::Field, "K 取“额定泄放系数”栏 K = 0.65"},
+                    CoefficientRow{"MakersValve", {true, calc::ValveType::Bellows, nullptr, 800, 0.9}, 0.9,
+                                   calc::CoefficientSource::Valve, "K 取所选阀门的额定排量系数 K_r = 0.9"},
+                    CoefficientRow{"LetterAlone", {true, calc::ValveType::Conventional, J(), 0, 0}, 0.975,
+                                   calc::CoefficientSource::Letter, "K 取所选 API 526 孔口的有效排放系数 0.975"},
+                    CoefficientRow{"LetterWithTheMakersFigures", {true, calc::ValveType::Conventional, J(), 800, 0.85},
+                                   0.85, calc::CoefficientSource::Valve, "K 取所选阀门的额定排量系数 K_r = 0.85"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
