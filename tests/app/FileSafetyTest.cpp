@@ -298,6 +298,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShellRow{"TemplateHasEveryColumn", "$B --batch-template > t.csv", 0, "",
                  "head -1 t.csv | grep -q ',drainage_credit,water,q_from_if97,valve_model,valve_dn_in,valve_dn_out,valve_pn,"
                  "valve_type,valve_letter,valve_area,valve_K,valve_Kb$' && $B --batch t.csv | grep -q ',264.2844,'"},
+        // The template has every column the reader knows (as the unknown-column message lists
+        // them), and with --chinese every one of them under its caption, none left as its key.
+        ShellRow{"TemplateHasEveryKnownColumnAndEveryCaption",
+                 "printf 'zz\n1\n' > u.csv; $B --batch u.csv 2> known.txt; test $? = 1", 0, "",
+                 "sed -n 's/.*可用的列：\\(.*\\)，或窗口中的中文标签）$/\\1/p' known.txt | tr -d ' ' | tr ',' '\\n' | sort > k && "
+                 "test $(wc -l < k) -ge 40 && $B --batch-template | head -1 | tr ',' '\\n' | sort | cmp - k && "
+                 "$B --batch-template --chinese > c.csv && head -1 c.csv | tr ',' '\\n' | sort | comm -12 - k | cmp - /dev/null && "
+                 "test $(head -1 c.csv | tr ',' '\\n' | sort -u | wc -l) = $(wc -l < k) && $B --batch c.csv | grep -q ',264.2844,'"},
         // Messages in Chinese, each on a line of its own.
         ShellRow{"MissingInput", "$B --batch missing.csv", 1, "safety-valve-calc: missing.csv: 无法读取（没有这个文件或文件夹）\n", ""},
         ShellRow{"MissingCaseFile", "$B --batch missing.svcase", 1,
