@@ -5,20 +5,34 @@
 #include <utility>
 
 #include "calc/Derivation.h"
+#include "calc/PercentText.h"
 #include "runtime/NumberText.h"
 
 namespace calc {
 
 namespace {
 
-constexpr double kPercent = 100.0;
 constexpr double kNapierLimit = 10339.0;   // [kPa abs]
 
-// A shortfall in per cent: whole per cent, or one decimal below 1 %.
-std::string Percent(double fraction)
+// A share in per cent: whole per cent, one decimal below 1 %, more where fewer would show the
+// figure on the other side of the verdict's band (see PercentWithin).
+std::string Percent(double fraction, double lower, double upper)
 {
-    const double percent = fraction * kPercent;
-    return rt::FormatFloat(std::fabs(percent) < 1.0 ? "0.0" : "0", percent) + "%";
+    return PercentWithin(fraction, lower, upper) + "%";
+}
+
+// The shortfall 1 − R and the share R, each within the band of R's verdict: shortfall R < 0.9,
+// marginal 0.9 ≤ R < 1.
+constexpr double kUnbounded = HUGE_VAL;
+std::string ShortBy(const CrossCheckResult& r)
+{
+    return r.verdict == CrossVerdict::Shortfall ? Percent(1.0 - r.ratio, 1.0 - kShortfallRatio, kUnbounded)
+                                                : Percent(1.0 - r.ratio, 1.0 - kMarginalRatio, 1.0 - kShortfallRatio);
+}
+std::string ShareOf(const CrossCheckResult& r)
+{
+    return r.verdict == CrossVerdict::Shortfall ? Percent(r.ratio, -kUnbounded, kShortfallRatio)
+                                                : Percent(r.ratio, kShortfallRatio, kMarginalRatio);
 }
 
 std::string N(double value) { return DerivationNumber(value); }
@@ -33,9 +47,9 @@ std::string CrossCheckCornerText(const CrossCheckResult& r)
 {
     switch (r.verdict) {
     case CrossVerdict::Shortfall:
-        return "对照 API 520/521：泄放能力偏小 " + Percent(1.0 - r.ratio);
+        return "对照 API 520/521：泄放能力偏小 " + ShortBy(r);
     case CrossVerdict::Marginal:
-        return "对照 API：略小 " + Percent(1.0 - r.ratio);
+        return "对照 API：略小 " + ShortBy(r);
     case CrossVerdict::NotApplicable: {
         // The reason without its parenthesis, which the detail gives.
         const std::string& reason = NotApplicableReason(r);
@@ -58,9 +72,9 @@ std::string CrossVerdictText(const CrossCheckResult& r)
 {
     switch (r.verdict) {
     case CrossVerdict::Shortfall:
-        return "偏小 " + Percent(1.0 - r.ratio);
+        return "偏小 " + ShortBy(r);
     case CrossVerdict::Marginal:
-        return "略小 " + Percent(1.0 - r.ratio);
+        return "略小 " + ShortBy(r);
     case CrossVerdict::Ok:
         return "不小于 API";
     case CrossVerdict::NotApplicable:
@@ -137,9 +151,9 @@ std::string CrossCheckVerdictDetail(const CrossCheckResult& r)
         text += "：本程序的泄放能力不小于 API 520/521 所需，不小于 API。";
     } else {
         text += "：本程序的泄放能力只有 API 520/521 所需的 ";
-        text += Percent(r.ratio);
+        text += ShareOf(r);
         text += r.verdict == CrossVerdict::Shortfall ? "，偏小 " : "，略小 ";
-        text += Percent(1.0 - r.ratio);
+        text += ShortBy(r);
         text += "。";
     }
     if (r.rateRatio > 0) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/PercentText.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
 #include "calc/SheetValues.h"
@@ -17,7 +18,6 @@ namespace {
 namespace if97 = props::if97;
 
 constexpr double kKelvin = 273.15;
-constexpr double kPercent = 100.0;
 
 std::string Trimmed(std::string text)
 {
@@ -51,6 +51,21 @@ std::optional<double> LatentHeatPressureOfForm(FormBinding& form)
         Aear0 a;
         return steam ? a.SteamReliefPressure(a) : a.DischargePressure(a);
     });
+}
+
+std::optional<double> VapourBasisPressureOfForm(FormBinding& form, double mawp)
+{
+    const QuietReading quiet(form);
+    const std::optional<double> pz = TryValue([] {
+        Aear0 a;
+        return a.SetPressure(a);
+    });
+    if (!pz)
+        return std::nullopt;
+    CrossCheckInput in;
+    in.pz = *pz;
+    in.mawp = mawp;
+    return VapourBasisPressure(in);
 }
 
 std::string GroupedWhole(double value)
@@ -87,7 +102,7 @@ std::string SaturationUnavailable(const if97::Saturation& s, const std::string& 
     case if97::Availability::NotANumber:
         return symbol + " 不是有限数，无法查 IAPWS-IF97 饱和线（" + range + "）";
     case if97::Availability::BelowRange:
-        return symbol + " = " + PressureText(s.p) + " MPa 低于水的三相点压力，不在 IAPWS-IF97 饱和线的范围（" + range + "）内";
+        return symbol + " = " + PressureText(s.p) + " MPa 低于 0 °C 的饱和压力，不在 IAPWS-IF97 饱和线的范围（" + range + "）内";
     case if97::Availability::AboveRange:
         return symbol + " = " + PressureText(s.p) + " MPa 高于 350 °C 的饱和压力，不在本程序所用 IAPWS-IF97 饱和线的范围（" +
                range + "）内";
@@ -134,7 +149,7 @@ std::vector<std::string> WaterNotes(const CrossCheckInput& in, bool water)
             note += " MPa 下饱和水的汽化热为 ";
             note += GroupedWhole(hfg);
             note += " kJ/kg，相差 ";
-            note += rt::FormatFloat("0", difference * kPercent);
+            note += PercentWithin(difference, kLatentHeatTolerance, HUGE_VAL);  // above 10 %: never shown as 10
             note += "%；q 应取泄放压力下的汽化热。";
             notes.push_back(std::move(note));
         }

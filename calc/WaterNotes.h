@@ -32,6 +32,11 @@ double VapourBasisPressure(const CrossCheckInput& in);
 // convert or the arithmetic faults.
 std::optional<double> LatentHeatPressureOfForm(FormBinding& form);
 
+// The cross-check's relieving pressure P1 on a form [MPa abs], quietly as above: 1.21·MAWP +
+// 0.101325 with MAWP the design pressure `mawp` [MPa gauge] when positive, else Pz − 0.1; the
+// pressure at which the note gives the saturated vapour. Nothing when Pz cannot be worked out.
+std::optional<double> VapourBasisPressureOfForm(FormBinding& form, double mawp);
+
 // The notes of a steam case, or of a liquid case marked as water; none for a gas:
 //  - "IAPWS-IF97：q = 2257 kJ/kg，而 Ps = 8.34 MPa 下饱和水的汽化热为 1,420 kJ/kg，相差 59%；…"
 //    when q differs from h_fg by more than 10 %;

@@ -678,7 +678,8 @@ private:
         row_.emplace_back(result.error);
         row_.emplace_back(result.mathErrors);
         crossCells_ = result.crossChecked ? calc::CrossCheckCells(result.crossCheck) : CrossCells{};
-        AppendNotes(crossCells_.back(), filled, result.waterNotes);
+        if (result.error.empty())  // a row that stopped has an empty check
+            AppendNotes(crossCells_.back(), WaterIgnored(c), filled, result.waterNotes);
         for (const std::string& cell : crossCells_)
             row_.emplace_back(cell);
         valveCells_ = result.crossChecked ? calc::ValveSelectionCells(result.selection) : std::array<std::string, 5>{};
@@ -712,18 +713,34 @@ private:
         return text;
     }
 
-    static void AppendNotes(std::string& check, const std::string& filled, const std::vector<std::string>& notes)
+    // water = 1 on a gas row changes nothing: said in one clause, so that it is not taken as used.
+    static std::string WaterIgnored(const Case& c)
     {
-        // After the cross-check's own text: what q_from_if97 did, then the notes.
+        if (!c.water || c.Selection(kSelectionCount - 1) != calc::selection::kGas)
+            return {};
+        return std::string(kWaterKey) + " = 1 只用于液体，本行介质为气体，未予采用。";
+    }
+
+    static void AppendNotes(std::string& check, const std::string& ignored, const std::string& filled,
+                            const std::vector<std::string>& notes)
+    {
+        // After the cross-check's own text: what was not used, what q_from_if97 did, then the notes. When q could not
+        // be filled because the pressure is outside IF97's range, the note giving the same reason
+        // for the same pressure is not repeated.
         const auto append = [&check](const std::string& text) {
-            if (!check.empty())
+            if (!check.empty() && !text.empty())
                 check += ' ';
             check += text;
         };
-        if (!filled.empty())
-            append(filled);
+        append(ignored);
+        append(filled);
+        const std::size_t reasonEnd = filled.find("，q 未填");
+        const std::size_t reasonStart = filled.find(calc::kWaterNotePrefix);
+        const std::string reason = reasonEnd == std::string::npos || reasonStart == std::string::npos
+            ? std::string() : filled.substr(reasonStart, reasonEnd + std::string("，").size() - reasonStart);
         for (const std::string& note : notes)
-            append(note);
+            if (reason.empty() || note.compare(0, reason.size(), reason) != 0)
+                append(note);
     }
 
     const BatchOptions& options_;

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "cases/SystemText.h"
 
@@ -93,7 +95,21 @@ extern "C" void RemoveTemporariesAndEnd(int signal)
 
 void RemoveTemporariesOnSignals()
 {
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) {
+    // Every signal whose default action ends the program, except those of the program's own
+    // faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS: a core is left as the
+    // fault left it). SIGKILL and SIGSTOP cannot be caught; SIGXFSZ is ignored from the start
+    // (main), so that a write past the file size limit fails with its reason instead.
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL};
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+    for (int realTime = SIGRTMIN; realTime <= SIGRTMAX; ++realTime)
+        signals.push_back(realTime);
+    for (const int signal : signals) {
         struct sigaction old {};
         if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN)
             continue;  // nohup's SIGHUP, a shell's ignored SIGINT: left as they are
@@ -160,6 +176,24 @@ FileKey KeyOf(const std::string& path, bool standardStream, int descriptor)
     return key;
 }
 
+// A file the user cannot write is kept, as the shell's ">" keeps it: replacing it through a
+// temporary file would need only the folder's permission and would leave the new file marked
+// read-only. The rule: refused when the effective user may not write it (access as that user),
+// and also when no write bit is set at all (mode 444): root may write anything, but bash as
+// root would then overwrite a file its owner protected, and a read-only results table or PDF
+// is most often one the user froze on purpose.
+void RefuseReadOnly(const std::string& target, const struct stat& st)
+{
+    const bool noWriteBit = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    if (!noWriteBit && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0)
+        return;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    if (noWriteBit)
+        throw FileError(std::string("文件是只读的（权限 ") + mode + "），不会替换它；请另选文件名，或先改为可写（chmod u+w）");
+    throw FileError(std::string("没有写这个文件的权限（权限 ") + mode + "），不会替换它；请另选文件名");
+}
+
 }  // namespace
 
 FileKey InputKey(const std::string& path, int standardInput)
@@ -212,6 +246,8 @@ OutputFile::OutputFile(const std::string& path, std::FILE* standardOutput)
     const bool exists = stat(target_.c_str(), &st) == 0;
     if ((exists && S_ISDIR(st.st_mode)) || target_.back() == '/')
         throw FileError("这是一个文件夹，不是文件");
+    if (exists && S_ISREG(st.st_mode))
+        RefuseReadOnly(target_, st);
     if (exists && !S_ISREG(st.st_mode)) {
         // A device or a FIFO: what is written goes to it; there is no file to replace.
         fd_ = open(target_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);

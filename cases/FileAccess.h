@@ -75,7 +75,9 @@ InputStream OpenInput(const std::string& path, std::FILE* standardInput);
 // Commit, keeping its permissions and following links to it; anything else (a FIFO, a device)
 // written directly. Throws FileError. Without Commit the temporary file is removed and an
 // existing file stays as it was; the temporary file is removed as well when the program is
-// ended by SIGINT, SIGTERM, SIGHUP or SIGPIPE (see RemoveTemporariesOnSignals).
+// ended by a signal (see RemoveTemporariesOnSignals). An existing regular file that is
+// read-only (no write bit set, or not writable by the effective user) is refused with a
+// FileError, never replaced.
 class OutputFile {
 public:
     OutputFile(const std::string& path, std::FILE* standardOutput);
@@ -96,8 +98,12 @@ private:
     int slot_ = -1;          // where the temporary file's name is kept for the signal handler
 };
 
-// Installs handlers for SIGINT, SIGTERM, SIGHUP and SIGPIPE (those not ignored) that remove the
-// temporary files of the outputs not yet committed, then end the program by the same signal.
+// Installs handlers for every signal whose default action ends the program (SIGHUP, SIGINT,
+// SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGVTALRM, SIGPROF, SIGPOLL,
+// SIGPWR, the real-time signals; those not ignored) that remove the temporary files of the
+// outputs not yet committed, then end the program by the same signal. Not handled: SIGKILL and
+// SIGSTOP (they cannot be), the program's own faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS), and SIGXFSZ, which main ignores so that an oversized write fails instead.
 void RemoveTemporariesOnSignals();
 
 }  // namespace cases

@@ -69,7 +69,7 @@ private:
         ++i_;  // the opening quote
         while (i_ < s_.size() && s_[i_] != '"') {
             const unsigned char c = static_cast<unsigned char>(s_[i_]);
-            if (c < 0x20) {
+            if (c < 0x20 || c == 0x7F) {
                 if (wrong.empty())
                     wrong = c == 0 ? "含有空字符（NUL）" : "含有控制字符 " + Printable(std::string(1, static_cast<char>(c)));
                 text += static_cast<char>(c);
@@ -88,7 +88,10 @@ private:
                 wrong = e == 0 ? "含有空字符（NUL）" : "含有控制字符 " + Printable(std::string(1, e));
             i_ += 2;
             if (e != 'u') {
-                text += e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'f' ? '\f' : e;
+                const char decoded = e == 'n' ? '\n' : e == 't' ? '\t' : e == 'r' ? '\r' : e == 'b' ? '\b' : e == 'f' ? '\f' : e;
+                if (e == 'b' || e == 'f')
+                    ControlWrittenAsEscape(text, static_cast<unsigned char>(decoded), std::string("\\") + e, wrong);
+                text += decoded;
                 continue;
             }
             unsigned code = Hex4(s_, i_);
@@ -110,10 +113,31 @@ private:
             }
             if (code == 0 && wrong.empty())
                 wrong = "含有空字符（\\u0000）";
+            if (code != 0 && (code < 0x20 || code == 0x7F) && code != '\t' && code != '\n' && code != '\r') {
+                char escape[16];
+                std::snprintf(escape, sizeof escape, "\\u%04x", code);
+                ControlWrittenAsEscape(text, code, escape, wrong);
+            }
             AppendUtf8(text, code);
         }
         ++i_;  // the closing quote
         return text;
+    }
+
+    // A control character written as an escape ("\u001b", "\b") is the same character once
+    // read: refused as the CSV reader refuses it in a cell (the tab and the line ends pass), at
+    // its place in the decoded text, counted in characters from 1.
+    static void ControlWrittenAsEscape(const std::string& before, unsigned code, const std::string& escape, std::string& wrong)
+    {
+        if (!wrong.empty())
+            return;
+        std::size_t characters = 1;
+        for (const char b : before)
+            characters += (static_cast<unsigned char>(b) & 0xC0) != 0x80 ? 1 : 0;
+        char shown[8];
+        std::snprintf(shown, sizeof shown, "0x%02X", code);
+        wrong = std::string("第 ") + std::to_string(characters) + " 个字符是控制字符 " + shown + "（写作 " + escape
+            + "；看不见的字符，常由复制粘贴带入）；请删去它";
     }
 
     static void AppendUtf8(std::string& out, unsigned code)

@@ -1,6 +1,7 @@
 // What Qt's JSON reader lets pass in a case file and must not: a key given twice in one object
 // (the reader keeps the last), an unpaired surrogate escape ("\ud800", read as "?"), and NUL and
-// other control characters in a text. Checks a document the reader has accepted.
+// other control characters in a text, raw or written as escapes ("\u001b", "\b"; the tab and the
+// line ends pass, as in a CSV cell). Checks a document the reader has accepted.
 #pragma once
 
 #include <map>

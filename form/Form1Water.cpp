@@ -29,7 +29,11 @@ void TFrm1::ShowWaterProperties()
 {
     const bool steam = combos_.at("ComboBoxEx5")->currentIndex() == calc::selection::kSteam;
     const std::optional<double> p = calc::LatentHeatPressureOfForm(*this);
-    form::WaterPropertiesDialog dialog(p, steam ? QStringLiteral("Ps") : QStringLiteral("Pd"), IsWaterCase(), this);
+    // q at the pressure the area uses; the vapour at the cross-check's P1, as its note gives it.
+    const std::optional<double> p1 = IsWaterCase()
+        ? calc::VapourBasisPressureOfForm(*this, cases::DesignPressureValue(caseInfo_.designPressure).value_or(0.0))
+        : std::nullopt;
+    form::WaterPropertiesDialog dialog(p, steam ? QStringLiteral("Ps") : QStringLiteral("Pd"), IsWaterCase(), this, p1);
     dialog.setObjectName(QStringLiteral("WaterPropertiesDialog"));
     connect(&dialog, &form::WaterPropertiesDialog::fillLatentHeat, this,
             [this](const QString& q) { form::RunHandler([&] { edits_.at("Edit4")->setText(q); }); });

@@ -44,7 +44,7 @@ constexpr Row kRows[] = {
 }  // namespace
 
 WaterPropertiesDialog::WaterPropertiesDialog(std::optional<double> pressure, const QString& symbol, bool water,
-                                             QWidget* parent)
+                                             QWidget* parent, std::optional<double> vapourPressure)
     : QDialog(parent),
       water_(water),
       pressure_(new QLineEdit),
@@ -69,6 +69,18 @@ WaterPropertiesDialog::WaterPropertiesDialog(std::optional<double> pressure, con
     source->setObjectName(QStringLiteral("pressureSource"));
     source->setWordWrap(true);
     form->addRow(source);
+    if (water && vapourPressure) {
+        // The vapour basis of the comparison: its note gives M, Z, T, k at P1, so the fill does too.
+        vapourState_ = if97::SaturationAtPressure(*vapourPressure);
+        auto* vapourSource = new QLabel(
+            vapourState_->Available()
+                ? QStringLiteral("“填入 M、Z、T、k”取 API 对照的泄放压力 P1 = %1 MPa 下的饱和水蒸气（与对照说明一致）")
+                      .arg(Text(calc::PressureText(*vapourPressure)))
+                : Text(calc::SaturationUnavailable(*vapourState_, "P1")) + QStringLiteral("，饱和水蒸气的物性不能填入。"));
+        vapourSource->setObjectName(QStringLiteral("vapourSource"));
+        vapourSource->setWordWrap(true);
+        form->addRow(vapourSource);
+    }
     for (const Row& row : kRows) {
         auto* value = new QLabel;
         value->setObjectName(QString::fromUtf8(row.name));
@@ -97,10 +109,11 @@ WaterPropertiesDialog::WaterPropertiesDialog(std::optional<double> pressure, con
             emit fillLatentHeat(LatentHeatText());
     });
     connect(fillVapour_, &QPushButton::clicked, this, [this] {
-        if (state_.Available())
-            emit fillVapour(kMolarMass, Text(calc::FillText(state_.VapourCompressibility(), 4)),
-                            Text(calc::FillText(state_.T - kKelvin, 2)),
-                            Text(calc::FillText(state_.IdealGasHeatCapacityRatio(), 4)));
+        const if97::Saturation& vapour = vapourState_ ? *vapourState_ : state_;
+        if (vapour.Available())
+            emit fillVapour(kMolarMass, Text(calc::FillText(vapour.VapourCompressibility(), 4)),
+                            Text(calc::FillText(vapour.T - kKelvin, 2)),
+                            Text(calc::FillText(vapour.IdealGasHeatCapacityRatio(), 4)));
     });
 
     pressure_->setText(pressure ? Text(rt::FormatFloat("0.0000", *pressure)) : QString());
@@ -131,7 +144,7 @@ void WaterPropertiesDialog::Update()
     status_->setText(problem);
     const bool ok = state_.Available();
     fillQ_->setEnabled(ok);
-    fillVapour_->setEnabled(ok && water_);
+    fillVapour_->setEnabled(water_ && (vapourState_ ? vapourState_->Available() : ok));
     if (!ok) {
         for (const auto& [name, label] : values_)
             label->setText(QStringLiteral("—"));

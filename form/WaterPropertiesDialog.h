@@ -20,8 +20,12 @@ class WaterPropertiesDialog : public QDialog {
 
 public:
     // `pressure`: the case's relieving pressure [MPa] when it can be worked out, with its symbol
-    // ("Ps" or "Pd"); `water`: the vapour's M, Z, T, k may be filled (a liquid marked as water).
-    WaterPropertiesDialog(std::optional<double> pressure, const QString& symbol, bool water, QWidget* parent);
+    // ("Ps" or "Pd"), where q is looked up; `water`: the vapour's M, Z, T, k may be filled (a
+    // liquid marked as water); `vapourPressure`: the cross-check's relieving pressure P1 [MPa abs],
+    // at which the vapour is filled, as the comparison's note gives it (without it, at the
+    // pressure in the field).
+    WaterPropertiesDialog(std::optional<double> pressure, const QString& symbol, bool water, QWidget* parent,
+                          std::optional<double> vapourPressure = std::nullopt);
 
     // The texts the buttons put into the form, as shown (empty when not available).
     QString LatentHeatText() const;
@@ -41,6 +45,7 @@ private:
     QPushButton* fillQ_;
     QPushButton* fillVapour_;
     props::if97::Saturation state_;
+    std::optional<props::if97::Saturation> vapourState_;  // at P1, when given
 };
 
 }  // namespace form

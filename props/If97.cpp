@@ -270,7 +270,7 @@ double SaturationTemperature(double p) {
 }
 
 double MinSaturationPressure() {
-    static const double p = SaturationPressure(kTriplePointTemperature);
+    static const double p = SaturationPressure(kMinSaturationTemperature);
     return p;
 }
 

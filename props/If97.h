@@ -2,16 +2,20 @@
 // Plain functions of the standard library only; units as in the release: MPa, K, kJ/kg, m³/kg.
 #pragma once
 
+#include <limits>
+
 namespace props::if97 {
 
 // Specific gas constant of water [kJ/(kg·K)] (Eq. 1) and the molar mass it stands for [kg/kmol].
 inline constexpr double kGasConstant = 0.461526;
 inline constexpr double kMolarMass = 18.015268;
 
-// Critical point [K], [MPa] (Eqs. 2, 3) and the triple-point temperature [K].
+// Critical point [K], [MPa] (Eqs. 2, 3).
 inline constexpr double kCriticalTemperature = 647.096;
 inline constexpr double kCriticalPressure = 22.064;
-inline constexpr double kTriplePointTemperature = 273.15;
+// The lowest temperature of IF97's range and of the saturation line carried, 0 °C [K]; p_s there
+// is 611.213 Pa by Eq. 30. (Water's triple point is a little above: 273.16 K, 611.657 Pa.)
+inline constexpr double kMinSaturationTemperature = 273.15;
 
 // The range this program carries: the saturation line from 0 °C to 350 °C, where the
 // saturated liquid lies in region 1 and the saturated vapour in region 2 (region 3 beyond).
@@ -60,7 +64,7 @@ double MaxSaturationPressure();
 enum class Availability {
     Available,
     NotANumber,   // not a finite number (NaN, ±inf)
-    BelowRange,   // below the triple-point pressure (zero and negative included)
+    BelowRange,   // below p_s(273.15 K) = 611.213 Pa, IF97's lower limit (zero and negative included)
     AboveRange,   // above 16.529 MPa (350 °C): region 3 and the critical point, not carried
 };
 
@@ -73,8 +77,8 @@ struct Saturation {
     State vapour;      // region 2 at (p, T)
 
     bool Available() const { return availability == Availability::Available; }
-    // Latent heat of vaporisation h'' - h' [kJ/kg].
-    double LatentHeat() const { return vapour.h - liquid.h; }
+    // Latent heat of vaporisation h'' - h' [kJ/kg]; NaN when the state is not available.
+    double LatentHeat() const { return Available() ? vapour.h - liquid.h : std::numeric_limits<double>::quiet_NaN(); }
     // Compressibility factor of the saturated vapour p·v/(R·T) [-].
     double VapourCompressibility() const;
     // Ratio of the saturated vapour's heat capacities cp/cv [-].

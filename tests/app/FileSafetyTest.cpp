@@ -23,6 +23,7 @@ struct ShellRow {
     int status;
     std::string err;     // the error stream holds this ("" : is empty)
     const char* check;   // a command run after it that must succeed (the files are as they should be)
+    const char* needs = "";  // a command that must succeed for the row to run, else it is skipped
 };
 
 class Reproductions : public ::testing::TestWithParam<ShellRow> {};
@@ -61,6 +62,8 @@ TEST_P(Reproductions, EndAsTheyShould)
     for (const char* name : {"V-101.svcase", "plant.csv"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(SVC_EXAMPLES "/") + QLatin1String(name),
                                 dir.filePath(QLatin1String(name == std::string("plant.csv") ? "plant.csv" : "v.svcase"))));
+    if (row.needs[0] != '\0' && Bash(dir.path(), QString::fromUtf8(row.needs)).status != 0)
+        GTEST_SKIP() << "needs: " << row.needs;
     const Outcome run = Bash(dir.path(), QString::fromStdString(row.command));
     EXPECT_EQ(run.status, row.status) << run.err;
     if (row.err.empty())
@@ -179,6 +182,37 @@ INSTANTIATE_TEST_SUITE_P(
         ShellRow{"InterruptedBySigint", Interrupted("INT"), 130, "", "test $(ls | wc -l) = 3"},
         ShellRow{"InterruptedBySigterm", Interrupted("TERM"), 143, "", "test $(ls | wc -l) = 3"},
         ShellRow{"InterruptedBySighup", Interrupted("HUP"), 129, "", "test $(ls | wc -l) = 3"},
+        ShellRow{"InterruptedBySigusr1", Interrupted("USR1"), 138, "", "test $(ls | wc -l) = 3"},
+        ShellRow{"InterruptedBySigalrm", Interrupted("ALRM"), 142, "", "test $(ls | wc -l) = 3"},
+        ShellRow{"InterruptedBySigquit", "ulimit -c 0; " + Interrupted("QUIT"), 131, "", "test $(ls | wc -l) = 3"},
+        // A file the user protected is never replaced, the table and the PDF alike: refused before
+        // anything is read, the old file kept with its mode. A file without any write bit is kept
+        // even from root (stricter than the shell, which lets root overwrite it).
+        ShellRow{"ReadOnlyTableKept", "$B --batch v.svcase -o r.csv && cp r.csv keep && chmod 444 r.csv && $B --batch plant.csv -o r.csv", 3,
+                 "safety-valve-calc: r.csv: 无法写入（文件是只读的（权限 0444），不会替换它；请另选文件名，或先改为可写（chmod u+w））\n",
+                 "cmp r.csv keep && test $(stat -c %a r.csv) = 444 && test $(ls | wc -l) = 4"},
+        ShellRow{"ReadOnlyPdfKept", "echo old > s.pdf; chmod 444 s.pdf; $B --batch plant.csv --sheets s.pdf -o o.csv", 3,
+                 "safety-valve-calc: s.pdf: 无法写入（文件是只读的（权限 0444），不会替换它；请另选文件名，或先改为可写（chmod u+w））\n",
+                 "test \"$(cat s.pdf)\" = old && test $(stat -c %a s.pdf) = 444 && test $(ls | wc -l) = 3"},
+        ShellRow{"ReadOnlyTableThroughALink", "echo old > real.csv; chmod 444 real.csv; ln -s real.csv l.csv; $B --batch plant.csv -o l.csv", 3,
+                 "safety-valve-calc: l.csv: 无法写入（文件是只读的（权限 0444）",
+                 "test \"$(cat real.csv)\" = old && test -L l.csv && test $(ls | wc -l) = 4"},
+        // A file only its owner may write, run by another user: refused as the shell refuses it,
+        // by the system's own access check (the folder may be written, the file may not).
+        ShellRow{"OthersFileKeptFromAnotherUser",
+                 "echo old > r.csv; echo old > s.pdf; chmod 644 r.csv s.pdf; chmod 777 .; "
+                 "setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c '! echo x > r.csv' 2>/dev/null || exit 9; "
+                 "setpriv --reuid=nobody --regid=nogroup --clear-groups $B --batch plant.csv -o r.csv; a=$?; "
+                 "setpriv --reuid=nobody --regid=nogroup --clear-groups $B --batch plant.csv --sheets s.pdf -o o.csv; test $a$? = 33",
+                 0, "safety-valve-calc: r.csv: 无法写入（没有写这个文件的权限（权限 0644），不会替换它；请另选文件名）\n"
+                    "safety-valve-calc: s.pdf: 无法写入（没有写这个文件的权限（权限 0644）",
+                 "test \"$(cat r.csv)\" = old && test \"$(cat s.pdf)\" = old && test $(ls | wc -l) = 4",
+                 "test $(id -u) = 0 && id nobody && command -v setpriv && setpriv --reuid=nobody --regid=nogroup --clear-groups test -x \"$B\""},
+        // An unprivileged user may still replace a file of its own (the access check, not the owner).
+        ShellRow{"OwnFileReplacedByAnotherUser",
+                 "chmod 777 .; setpriv --reuid=nobody --regid=nogroup --clear-groups bash -c 'echo old > r.csv; \"$B\" --batch plant.csv -o r.csv'",
+                 0, "", "$B --batch plant.csv | cmp - <(tail -c +4 r.csv) && test $(stat -c %U r.csv) = nobody",
+                 "test $(id -u) = 0 && id nobody && command -v setpriv && setpriv --reuid=nobody --regid=nogroup --clear-groups test -x \"$B\""},
         // The encoding is decided from the whole file: one stray byte in a UTF-8 table is an error
         // at its line and column, never a reason to read the table as GB18030.
         ShellRow{"StrayByteInAUtf8Table", "printf 'tag,project,note\nV-1,乙烯装置,a\nV-2,乙烯装置,25\\xb0C\n' > m.csv; $B --batch m.csv -o o.csv", 1,
@@ -251,6 +285,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Control characters reach neither the terminal nor the outputs.
         ShellRow{"EscapeSequenceInACell", "printf 'tag,note\nV-1,a\\x1b[31mred\n' > e.csv; $B --batch e.csv -o o.csv", 1,
                  "safety-valve-calc: e.csv:2:2: 单元格含控制字符 0x1B（看不见的字符，常由复制粘贴带入）；请删去它\n", "test ! -e o.csv"},
+        // The same in a case file, written as JSON escapes: refused at its key and place once read.
+        ShellRow{"EscapeSequenceInACaseFileNote", "sed 's/\"note\": \"/&a\\\\u001b[31m/' v.svcase > e.svcase; $B --batch e.svcase -o o.csv", 1,
+                 "safety-valve-calc: e.svcase: “note”的值第 2 个字符是控制字符 0x1B（写作 \\u001b；看不见的字符，常由复制粘贴带入）；请删去它\n",
+                 "test ! -e o.csv && grep -q 'a\\\\u001b' e.svcase"},
         ShellRow{"RightToLeftOverrideInATag", "printf 'tag,q\n\xe2\x80\xaeV-1,400\n' > b.csv; $B --batch b.csv --sheets b.pdf -o o.csv", 0, "",
                  "pdftotext -f 1 -l 1 b.pdf - | grep -q '\\\\u202EV-1'"},
         ShellRow{"EscapeSequenceInAFileName", "cp plant.csv $'a\\x1b[31m.csv'; $B --batch $'a\\x1b[31m.csv' -o $'a\\x1b[31m.csv'", 2,
@@ -260,6 +298,14 @@ INSTANTIATE_TEST_SUITE_P(
         ShellRow{"TemplateHasEveryColumn", "$B --batch-template > t.csv", 0, "",
                  "head -1 t.csv | grep -q ',drainage_credit,water,q_from_if97,valve_model,valve_dn_in,valve_dn_out,valve_pn,"
                  "valve_type,valve_letter,valve_area,valve_K,valve_Kb$' && $B --batch t.csv | grep -q ',264.2844,'"},
+        // The template has every column the reader knows (as the unknown-column message lists
+        // them), and with --chinese every one of them under its caption, none left as its key.
+        ShellRow{"TemplateHasEveryKnownColumnAndEveryCaption",
+                 "printf 'zz\n1\n' > u.csv; $B --batch u.csv 2> known.txt; test $? = 1", 0, "",
+                 "sed -n 's/.*可用的列：\\(.*\\)，或窗口中的中文标签）$/\\1/p' known.txt | tr -d ' ' | tr ',' '\\n' | sort > k && "
+                 "test $(wc -l < k) -ge 40 && $B --batch-template | head -1 | tr ',' '\\n' | sort | cmp - k && "
+                 "$B --batch-template --chinese > c.csv && head -1 c.csv | tr ',' '\\n' | sort | comm -12 - k | cmp - /dev/null && "
+                 "test $(head -1 c.csv | tr ',' '\\n' | sort -u | wc -l) = $(wc -l < k) && $B --batch c.csv | grep -q ',264.2844,'"},
         // Messages in Chinese, each on a line of its own.
         ShellRow{"MissingInput", "$B --batch missing.csv", 1, "safety-valve-calc: missing.csv: 无法读取（没有这个文件或文件夹）\n", ""},
         ShellRow{"MissingCaseFile", "$B --batch missing.svcase", 1,

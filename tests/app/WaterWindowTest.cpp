@@ -219,6 +219,39 @@ TEST_F(WaterWindow, FillingTheVapourOfAWaterCaseIsTypingIt)
     EXPECT_EQ(filled, testing_support::WindowState(*form));
 }
 
+// The vapour is filled at the cross-check's P1, as its note gives it, whatever the pressure field
+// shows; q stays at Pd, the pressure the area uses. Without a design pressure P1 = 1.21·(Pz − 0.1)
+// + 0.101325 = 1.529125 MPa (the values above); with a design pressure of 1.4 MPa P1 = 1.21·1.4 +
+// 0.101325 = 1.795325 MPa, where python3-iapws gives T_sat 206.99 °C, Z 0.896392, cp°/cv° 1.311298.
+TEST_F(WaterWindow, TheVapourIsFilledAtTheCrossChecksReliefPressure)
+{
+    Fill(kLiquid, Merge({kVessel, kGas, kWater}));
+    MarkAsWater(true);
+    WithLookUp([&](form::WaterPropertiesDialog& d) {
+        EXPECT_EQ(d.findChild<QLineEdit*>(QStringLiteral("pressure"))->text(), QStringLiteral("1.5080"));
+        EXPECT_EQ(d.LatentHeatText(), QStringLiteral("1945.3"));
+        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("vapourSource"))->text().contains(QStringLiteral("P1 = 1.53 MPa")));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("fillVapour")), Qt::LeftButton);
+    });
+    EXPECT_EQ(Edit("Edit12")->text(), QStringLiteral("0.9068"));
+    EXPECT_EQ(Edit("Edit13")->text(), QStringLiteral("199.21"));
+    EXPECT_EQ(Edit("Edit14")->text(), QStringLiteral("1.3122"));
+
+    WithDialog<QDialog>("CaseInfoDialog", [&] { form->CaseInfoAction()->trigger(); }, [&](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("design_pressure"))->setText(QStringLiteral("1.4"));
+        d.accept();
+    });
+    WithLookUp([&](form::WaterPropertiesDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("pressure"))->setText(QStringLiteral("0.5"));  // not the vapour's
+        EXPECT_TRUE(d.findChild<QLabel*>(QStringLiteral("vapourSource"))->text().contains(QStringLiteral("P1 = 1.80 MPa")));
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("fillVapour")), Qt::LeftButton);
+    });
+    EXPECT_EQ(Edit("Edit11")->text(), QStringLiteral("18.015"));
+    EXPECT_EQ(Edit("Edit12")->text(), QStringLiteral("0.8964"));
+    EXPECT_EQ(Edit("Edit13")->text(), QStringLiteral("206.99"));
+    EXPECT_EQ(Edit("Edit14")->text(), QStringLiteral("1.3113"));
+}
+
 TEST_F(WaterWindow, TheLookUpIsInTheContextMenu)
 {
     ASSERT_NE(form->WaterPropertiesAction(), nullptr);

@@ -446,8 +446,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         VerdictRow{"FarShort", 0.607, calc::CrossVerdict::Shortfall, "对照 API 520/521：泄放能力偏小 39%", "偏小 39%",
                    "shortfall"},
+        // A figure near a band's edge is shown on its own side: a shortfall (beyond 10 %) never
+        // reads 10 %, a marginal one (at most 10 %, more than 0) never 10 % or 0 % unless it is.
         VerdictRow{"JustBelowNineTenths", 0.9 * (1 - 1e-9), calc::CrossVerdict::Shortfall,
-                   "对照 API 520/521：泄放能力偏小 10%", "偏小 10%", "shortfall"},
+                   "对照 API 520/521：泄放能力偏小 10.01%", "偏小 10.01%", "shortfall"},
+        VerdictRow{"ShortfallRoundingToTheEdge", 0.8996, calc::CrossVerdict::Shortfall,
+                   "对照 API 520/521：泄放能力偏小 10.04%", "偏小 10.04%", "shortfall"},
+        VerdictRow{"MarginalRoundingToTheEdge", 0.904, calc::CrossVerdict::Marginal, "对照 API：略小 9.6%", "略小 9.6%",
+                   "marginal"},
+        VerdictRow{"MarginalRoundingToNothing", 0.99996, calc::CrossVerdict::Marginal, "对照 API：略小 0.01%",
+                   "略小 0.01%", "marginal"},
         VerdictRow{"NineTenths", 0.9 * (1 + 1e-12), calc::CrossVerdict::Marginal, "对照 API：略小 10%", "略小 10%",
                    "marginal"},
         VerdictRow{"FourPerCentShort", 0.96, calc::CrossVerdict::Marginal, "对照 API：略小 4%", "略小 4%", "marginal"},
@@ -456,6 +464,16 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictRow{"Equal", 1.0 * (1 + 1e-12), calc::CrossVerdict::Ok, "", "不小于 API", "ok"},
         VerdictRow{"Larger", 1.52, calc::CrossVerdict::Ok, "", "不小于 API", "ok"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The share R in the detail keeps to the band as well: 89.96 % on a shortfall, not 90 %.
+TEST(CapacityRatio, TheShareNearTheEdgeStaysInItsBand)
+{
+    CrossCheckInput in = GasCase();
+    in.kRated = 0.65;
+    in.area = 0.8996 * CrossCheck(in).areaApi * 0.975 / 0.65;
+    const std::string detail = calc::CrossCheckVerdictDetail(CrossCheck(in));
+    EXPECT_NE(detail.find("本程序的泄放能力只有 API 520/521 所需的 89.96%，偏小 10.04%。"), std::string::npos) << detail;
+}
 
 TEST(CapacityRatio, SplitsIntoRateAndTheRestAndNamesTheCausesThatApply)
 {

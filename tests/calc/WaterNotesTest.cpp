@@ -3,6 +3,7 @@
 // Expected property values from python3-iapws (IAPWS-IF97) at the same pressures.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -77,8 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         NoteRow{"SteamAtmosphericLatentHeat", Steam(2257, 8.34), false, {kAtmosphericQAt834}},
         NoteRow{"SteamRightLatentHeat", Steam(1420, 8.34), false, {}},
         NoteRow{"SteamTenPercentAboveIsNoNote", Steam(kHfg834 * 1.0999, 8.34), false, {}},
+        // Beyond 10 % is never shown as 10 %: (1562.4 − 1420.2374)/1420.2374 = 10.0098 % reads 10.01 %,
+        // 10.0027 % (q 1562.3) two decimals rounded up, 10.0150 % below (q 1278) 10.02 %.
         NoteRow{"SteamJustBeyondTenPercentAbove", Steam(1562.4, 8.34), false,
-                {"IAPWS-IF97：q = 1562.4 kJ/kg，而 Ps = 8.34 MPa 下饱和水的汽化热为 1,420 kJ/kg，相差 10%；"
+                {"IAPWS-IF97：q = 1562.4 kJ/kg，而 Ps = 8.34 MPa 下饱和水的汽化热为 1,420 kJ/kg，相差 10.01%；"
+                 "q 应取泄放压力下的汽化热。"}},
+        NoteRow{"SteamHundredthsBeyondTenPercentRoundUp", Steam(1562.3, 8.34), false,
+                {"IAPWS-IF97：q = 1562.3 kJ/kg，而 Ps = 8.34 MPa 下饱和水的汽化热为 1,420 kJ/kg，相差 10.01%；"
+                 "q 应取泄放压力下的汽化热。"}},
+        NoteRow{"SteamJustBeyondTenPercentBelow", Steam(1278, 8.34), false,
+                {"IAPWS-IF97：q = 1278 kJ/kg，而 Ps = 8.34 MPa 下饱和水的汽化热为 1,420 kJ/kg，相差 10.02%；"
                  "q 应取泄放压力下的汽化热。"}},
         NoteRow{"SteamFarBelow", Steam(400, 8.34), false,
                 {"IAPWS-IF97：q = 400 kJ/kg，而 Ps = 8.34 MPa 下饱和水的汽化热为 1,420 kJ/kg，相差 72%；"
@@ -90,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"IAPWS-IF97：Ps 不是有限数，无法查 IAPWS-IF97 饱和线（0 ~ 350 °C，0.000611 ~ 16.529 MPa），"
                  "未核对汽化热 q。"}},
         NoteRow{"SteamNegativePressure", Steam(2257, -0.5), false,
-                {"IAPWS-IF97：Ps = -0.500 MPa 低于水的三相点压力，不在 IAPWS-IF97 饱和线的范围"
+                {"IAPWS-IF97：Ps = -0.500 MPa 低于 0 °C 的饱和压力，不在 IAPWS-IF97 饱和线的范围"
                  "（0 ~ 350 °C，0.000611 ~ 16.529 MPa）内，未核对汽化热 q。"}},
         NoteRow{"SteamLatentHeatNotANumber", Steam(kNaN, 8.34), false, {}},
         NoteRow{"GasNever", Gas(), true, {}},
@@ -112,6 +121,20 @@ TEST(WaterNoteNumbers, GroupedWholeAndPressure)
     EXPECT_EQ(calc::PressureText(16.0), "16.00");
     EXPECT_EQ(calc::PressureText(0.101325), "0.101");
     EXPECT_EQ(calc::PressureText(0.005), "0.005000");
+}
+
+// Out of the range carried there is no latent heat: NaN, never a number a caller could use.
+TEST(SaturationOutOfRange, HasNoLatentHeat)
+{
+    for (const double p : {-0.5, 0.0, 0.0006, 16.6, 22.064, kNaN}) {
+        EXPECT_FALSE(props::if97::SaturationAtPressure(p).Available()) << p;
+        EXPECT_TRUE(std::isnan(props::if97::SaturationAtPressure(p).LatentHeat())) << p;
+        EXPECT_TRUE(std::isnan(props::if97::SaturationEnthalpiesAtPressure(p).LatentHeat())) << p;
+    }
+    // 611.213 Pa is p_s at 273.15 K, the lower end (the triple point, 611.657 Pa, is within).
+    EXPECT_NEAR(props::if97::MinSaturationPressure(), 611.213e-6, 1e-9);
+    EXPECT_TRUE(props::if97::SaturationAtPressure(611.657e-6).Available());
+    EXPECT_FALSE(std::isnan(props::if97::SaturationAtPressure(611.657e-6).LatentHeat()));
 }
 
 TEST(FilledLatentHeat, TextOfQAndWhatWasDone)

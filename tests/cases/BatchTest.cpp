@@ -567,6 +567,43 @@ TEST_F(WaterBatch, AWaterLiquidGetsTheSaturatedVapourOfTheCrossCheck)
     EXPECT_EQ(Cell(5, "water"), "1");
 }
 
+// The check column says each thing once, and only on a row that completed: a row that stopped on
+// its error box has an empty check even when it asked for q_from_if97; steam at Pw = 20 (Ps beyond
+// 350 °C's 16.529 MPa) names the range once, with q left as typed; water = 1 on a gas row is said
+// to be unused, once.
+TEST_F(BatchFiles, TheCheckColumnSaysEachThingOnceAndOnlyOnACompletedRow)
+{
+    const std::string in = Write("notes.csv",
+                                 "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,water,q_from_if97\n"
+                                 "E-1,0,0,0,1,100,2257,,10,8.0,0.65,18,0.9,300,1.3,,1\n"
+                                 "H-1,0,0,0,1,100,2257,2,10,20,0.65,18,0.9,300,1.3,,1\n"
+                                 "G-1,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,1,\n"
+                                 "G-2,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,0,\n");
+    ASSERT_EQ(Run({in}), cases::kBatchDone) << stderr_;
+    const Records records = ReadAll(stdout_);
+    ASSERT_EQ(records.size(), 5U);
+    const auto cell = [&](std::size_t row, const char* key) {
+        const auto at = std::find(records[0].begin(), records[0].end(), key) - records[0].begin();
+        return records.at(row).at(static_cast<std::size_t>(at));
+    };
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(cell(1, "error"), "'' is not a valid floating point value.");
+    EXPECT_EQ(cell(1, "check"), "");
+    EXPECT_EQ(cell(2, "error"), "");
+    EXPECT_EQ(cell(2, "q"), "2257");
+    EXPECT_EQ(count(cell(2, "check"), "高于 350 °C 的饱和压力"), 1U) << cell(2, "check");
+    EXPECT_EQ(count(cell(2, "check"), "q 未填，按表中的值计算。"), 1U) << cell(2, "check");
+    const std::string unused = "water = 1 只用于液体，本行介质为气体，未予采用。";
+    EXPECT_EQ(count(cell(3, "check"), unused), 1U) << cell(3, "check");
+    EXPECT_EQ(cell(3, "W"), cell(4, "W"));
+    EXPECT_EQ(cell(4, "check").find("water"), std::string::npos) << cell(4, "check");
+}
+
 TEST_F(BatchFiles, WaterAndQFromIf97TakeOnlyZeroOrOne)
 {
     const std::string in = Write("flags.csv", "tag,water,q_from_if97\nV-1,1,0\nV-2,0,yes\n");
