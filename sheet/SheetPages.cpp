@@ -37,6 +37,7 @@ constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves 
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
 constexpr int kWholeTableRows = 6;  // a table of at most this many rows is kept on one page
 constexpr int kClosingRounds = 2;   // rounds of the keeping steps before the last
+constexpr qreal kCssDpi = 96;       // the resolution at which a style sheet's pixel is one device pixel
 
 const char* const kStyle =
     "h2 { font-size: 14pt; margin-top: 0px; margin-bottom: 4px; }"
@@ -205,6 +206,53 @@ void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
     }
 }
 
+// Qt's layout can start a block with a page break two pages on instead of one: after a table
+// whose last border or hidden closing line reaches the next page, or ends within a line of the
+// page's foot, it counts that next page as begun already, and the break then leaves it with
+// nothing but the head and the foot. Such a block gets, in place of the break, a top margin that
+// brings it to the top of the page after the content before it, as far below that page's top as
+// the break would have put it; everything after it moves up by exactly one page, so no paragraph
+// or heading that the other steps placed is parted by the move.
+void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const qreal scale = layout->paintDevice()->logicalDpiY() / kCssDpi;  // device units per CSS pixel
+    const auto pageOfTop = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
+    const auto pageOfBottom = [pageHeight](qreal y) { return static_cast<int>(std::floor((y - 1) / pageHeight)); };
+    for (int pass = 0; pass < kKeepPasses; ++pass) {
+        bool moved = false;
+        qreal contentBottom = 0;  // the lowest point of everything before the current block
+        for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd() && !moved; ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                contentBottom = std::max(contentBottom, layout->frameBoundingRect(frame).bottom());
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            const QRectF r = layout->blockBoundingRect(block);
+            const int page = pageOfTop(r.top());
+            if (block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore && contentBottom > 0
+                && page > pageOfBottom(contentBottom) + 1) {
+                const qreal target = (pageOfBottom(contentBottom) + 1) * pageHeight + (r.top() - page * pageHeight);
+                QTextBlockFormat format = block.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                // The margin the layout applies also depends on the block before; measured until it lands.
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    QTextCursor(block).setBlockFormat(format);
+                    doc.markContentsDirty(0, doc.characterCount());
+                    const qreal top = layout->blockBoundingRect(block).top();
+                    if (std::fabs(top - target) < 1)
+                        break;
+                    format.setTopMargin(std::max<qreal>(0, format.topMargin() + (target - top) / scale));
+                }
+                moved = true;
+            }
+            contentBottom = std::max(contentBottom, r.bottom());
+        }
+        if (!moved)
+            return;
+    }
+}
+
 // The sheet laid out on the device's pages (body height only; head and foot are painted apart).
 std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight)
 {
@@ -226,6 +274,7 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     }
     KeepParagraphsWhole(*doc, body);
     KeepHeadingsWithContent(*doc, body);
+    NoEmptyPageBeforeABreak(*doc, body);
     return doc;
 }
 

@@ -346,7 +346,9 @@ TEST(PlantSheets, TheCoverGivesEachRowOneStatusAndAFailedRowNoResult)
 // cover names each row's first page, and that page is the one with its title; every paragraph
 // (the notes, each section's notes) is whole on one page; no line of a page is drawn again on the
 // next page of its sheet, no two words lie on each other, and nothing lies outside the margins.
-TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDrawnTwice)
+// Forty rows of four kinds in turn: a larger gas vessel, a bare gas vessel with a conical seat and
+// back pressure, a liquid and a steam row with a chosen valve.
+std::vector<Columns> FortyRows()
 {
     std::vector<Columns> table;
     for (int i = 1; i <= 40; ++i) {
@@ -360,6 +362,12 @@ TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDraw
         default: table.push_back(SteamRow(tag)); break;
         }
     }
+    return table;
+}
+
+TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDrawnTwice)
+{
+    const std::vector<Columns> table = FortyRows();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("forty.pdf"));
     const ProgramRun run = RunProgram({QStringLiteral("--batch"), Write(dir, QStringLiteral("forty.csv"), TableOf(table)),
@@ -415,6 +423,59 @@ TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDraw
         }
     }
     testing_support::ExpectEveryWordOnceInItsBand(words);
+}
+
+// The words of each page between its head (down to the line with the time of calculation) and its
+// foot (from the foot's first "第" in the band below the body: 48.2 pt from the page's foot).
+std::vector<QStringList> BodyWords(const std::vector<PdfWordPage>& pages)
+{
+    std::vector<QStringList> bodies;
+    for (const PdfWordPage& page : pages) {
+        const qreal bodyBottom = page.size.height() - 48.2;
+        qreal headBottom = 0;
+        qreal footTop = page.size.height();
+        for (const PdfWord& word : page.words) {
+            if (word.text.startsWith(QStringLiteral("计算时间：")))
+                headBottom = std::max(headBottom, word.box.bottom());
+            if (word.text.startsWith(QStringLiteral("第")) && word.box.top() > bodyBottom)
+                footTop = std::min(footTop, word.box.top());
+        }
+        QStringList body;
+        for (const PdfWord& word : page.words)
+            if (word.box.top() > headBottom + 0.5 && word.box.bottom() < footTop - 0.5)
+                body << word.text;
+        bodies.push_back(body);
+    }
+    return bodies;
+}
+
+// No page of the plant's PDF is a head and a foot with nothing between: the examples and the
+// forty rows, each in this run's font family (the second run of these tests sets another). A sheet
+// of the examples once had such a page where a table ended within a line of a page's foot and the
+// paragraph after it started a page: the layout skipped one.
+TEST(PlantSheets, EveryPageHasBodyTextBetweenItsHeadAndFoot)
+{
+    QTemporaryDir dir;
+    const std::vector<std::pair<QString, QString>> tables = {
+        {QStringLiteral("valves"), QStringLiteral(SVC_SOURCE_ROOT "/docs/examples/valves.csv")},
+        {QStringLiteral("plant"), kPlant},
+        {QStringLiteral("forty"), Write(dir, QStringLiteral("forty.csv"), TableOf(FortyRows()))},
+    };
+    for (const auto& [name, table] : tables) {
+        SCOPED_TRACE(name.toStdString());
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        const ProgramRun run = RunProgram({QStringLiteral("--batch"), table, QStringLiteral("-o"),
+                                           dir.filePath(name + QStringLiteral("-out.csv")), QStringLiteral("--sheets"), pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<PdfWordPage> words = PdfWords(pdf);
+        const QStringList pages = PdfPages(pdf);
+        ASSERT_EQ(words.size(), static_cast<std::size_t>(pages.size()));
+        ASSERT_GT(pages.size(), 1);
+        const std::vector<QStringList> bodies = BodyWords(words);
+        for (std::size_t p = 0; p < bodies.size(); ++p)
+            EXPECT_FALSE(bodies[p].isEmpty()) << "page " << p + 1 << " has only its head and foot:\n"
+                                              << pages[static_cast<qsizetype>(p)].toStdString();
+    }
 }
 
 // On a terminal the PDF phase tells its progress as the calculation does, each phase on a line
