@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "sheet/Fonts.h"
 
@@ -37,7 +38,10 @@ constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves 
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
 constexpr int kWholeTableRows = 6;  // a table of at most this many rows is kept on one page
 constexpr int kClosingRounds = 2;   // rounds of the keeping steps before the last
-constexpr qreal kCssDpi = 96;       // the resolution at which a style sheet's pixel is one device pixel
+constexpr qreal kCssDpi = 96;
+constexpr qreal kRowPastFootMm = 1;  // how far past a page's foot a row that would break is pushed
+// The bottom padding a cell was given to keep the row below it whole [CSS px].
+constexpr int kAddedPadding = QTextFormat::UserProperty + 1;       // the resolution at which a style sheet's pixel is one device pixel
 
 const char* const kStyle =
     "h2 { font-size: 14pt; margin-top: 0px; margin-bottom: 4px; }"
@@ -66,8 +70,9 @@ void BreakBefore(QTextDocument& doc, const QTextBlock& block)
 
 // Moves each heading that would end a page without the first row of what follows it (a short
 // table such as the signatures: without all of it) onto the next page, until none does.
-void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
+bool KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
 {
+    bool changed = false;
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const auto pageOf = [pageHeight](const QRectF& r) { return static_cast<int>(std::floor((r.top() + 1) / pageHeight)); };
     for (int pass = 0; pass < kKeepPasses; ++pass) {
@@ -100,8 +105,10 @@ void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
                 heading = it.currentBlock();
         }
         if (!moved)
-            return;
+            return changed;
+        changed = true;
     }
+    return changed;
 }
 
 // Text broken into lines within a width: at word boundaries where it can, anywhere where a word
@@ -136,8 +143,9 @@ private:
 // one page is also drawn on that page only, so the PDF's text layer holds it once. Each paragraph
 // that would straddle a page end starts the next page instead (one that is taller than a page
 // stays where it is). Tables break between their rows and repeat their header.
-void KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
+bool KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
 {
+    bool changed = false;
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const auto pageOf = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
     for (int pass = 0; pass < kKeepPasses; ++pass) {
@@ -153,8 +161,106 @@ void KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
             }
         }
         if (!moved)
-            return;
+            return changed;
+        changed = true;
     }
+    return changed;
+}
+
+// A table row is read across: Qt breaks a row between two lines of its cells when they do not all
+// fit, and the row's first lines would then stand at the foot of one page and its last lines
+// under the repeated header of the next (the PDF's text layer holds the first ones on both). A row
+// that would break starts the next page whole instead: the row above it is made taller by its
+// cells' bottom padding, down past the page's foot, and Qt then takes the row to the next page.
+// A small table (kWholeTableRows), or a row at the table's head, takes the table's heading with
+// it to the next page instead (a break before the heading). A row taller than a page breaks where
+// it must. The padding added by an earlier call is taken off first, as the tables may have moved
+// since; returns whether the layout changed.
+bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const qreal scale = layout->paintDevice()->logicalDpiY() / kCssDpi;  // device units per CSS pixel
+    const qreal beyond = Mm(*layout->paintDevice(), kRowPastFootMm);
+    const auto pageOfTop = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
+    const auto pageOfBottom = [pageHeight](qreal y) { return static_cast<int>(std::floor((y - 2) / pageHeight)); };
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables.push_back(table);
+    // The padding each cell was given, by its position in the document.
+    const auto added = [&tables] {
+        std::vector<std::pair<int, qreal>> cells;
+        for (QTextTable* table : tables)
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCellFormat format = table->cellAt(row, column).format().toTableCellFormat();
+                    if (format.hasProperty(kAddedPadding))
+                        cells.emplace_back(table->cellAt(row, column).firstPosition(), format.doubleProperty(kAddedPadding));
+                }
+        return cells;
+    };
+    const std::vector<std::pair<int, qreal>> before = added();
+    for (QTextTable* table : tables)
+        for (int row = 0; row < table->rows(); ++row)
+            for (int column = 0; column < table->columns(); ++column) {
+                QTextTableCell cell = table->cellAt(row, column);
+                QTextTableCellFormat format = cell.format().toTableCellFormat();
+                if (!format.hasProperty(kAddedPadding))
+                    continue;
+                format.setBottomPadding(format.bottomPadding() - format.doubleProperty(kAddedPadding));
+                format.clearProperty(kAddedPadding);
+                cell.setFormat(format);
+            }
+    if (!before.empty())
+        doc.markContentsDirty(0, doc.characterCount());
+
+    bool headingMoved = false;
+    for (int pass = 0; pass < kKeepPasses; ++pass) {
+        bool moved = false;
+        QTextBlock heading;  // the last root block with text before the current table
+        for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd() && !moved; ++it) {
+            auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+            if (table == nullptr) {
+                if (it.currentFrame() == nullptr && !it.currentBlock().text().isEmpty())
+                    heading = it.currentBlock();
+                continue;
+            }
+            const int header = table->format().headerRowCount();
+            for (int row = 0; row < table->rows() && !moved; ++row) {
+                qreal top = std::numeric_limits<qreal>::max();
+                qreal bottom = 0;
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
+                    bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
+                }
+                if (pageOfTop(top) == pageOfBottom(bottom) || bottom - top >= pageHeight)
+                    continue;
+                if (row <= header || table->rows() <= kWholeTableRows) {
+                    if (heading.isValid() && heading.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore) {
+                        BreakBefore(doc, heading);
+                        moved = headingMoved = true;
+                    }
+                    break;  // nothing more to do for this table
+                }
+                const qreal extra = ((pageOfTop(top) + 1) * pageHeight - top + beyond) / scale;
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell above = table->cellAt(row - 1, column);
+                    QTextTableCellFormat format = above.format().toTableCellFormat();
+                    const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                                                  : table->format().cellPadding();
+                    format.setBottomPadding(padding + extra);
+                    format.setProperty(kAddedPadding, format.doubleProperty(kAddedPadding) + extra);
+                    above.setFormat(format);
+                }
+                doc.markContentsDirty(0, doc.characterCount());
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    return headingMoved || added() != before;
 }
 
 // The notes and the signatures close a sheet, and a checker signs below the notes he has read:
@@ -266,14 +372,22 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     doc->setPageSize(QSizeF(device.width(), body));
     // Each step can push what follows down: a paragraph or heading moved above the notes can part
     // them from the signatures again, so the closing part is kept together once more after the
-    // others, and they once more for what it left (notes taller than a page).
+    // others, and they once more for what it left (notes taller than a page). Then the steps run
+    // until none of them changes the layout any more (a row kept whole can part a paragraph below
+    // it, a heading moved can take a table whose rows were kept whole by an earlier round).
     for (int round = 0; round < kClosingRounds; ++round) {
+        KeepTableRowsWhole(*doc, body);
         KeepParagraphsWhole(*doc, body);
         KeepHeadingsWithContent(*doc, body);
         KeepNotesWithSignatures(*doc, body);
     }
-    KeepParagraphsWhole(*doc, body);
-    KeepHeadingsWithContent(*doc, body);
+    for (int round = 0; round < kKeepPasses; ++round) {
+        bool changed = KeepTableRowsWhole(*doc, body);
+        changed = KeepParagraphsWhole(*doc, body) || changed;
+        changed = KeepHeadingsWithContent(*doc, body) || changed;
+        if (!changed)
+            break;
+    }
     NoEmptyPageBeforeABreak(*doc, body);
     return doc;
 }

@@ -230,6 +230,44 @@ TEST(SheetPages, TheNotesStayWithTheSignaturesWhereverThePageEnds)
     EXPECT_GT(notesStartAPage, 0);
 }
 
+// A table row is read across, so it is never broken between pages: a section of eight rows of
+// three lines each (a first and a last mark in each row's long cell) is pushed down by 0 to 40
+// one-line rows, so that page ends fall at every place in it. For each, the page with a row's
+// first mark also has its last, no text is drawn where the body's clip hides it, and no page is
+// left with its head and foot alone.
+TEST(SheetPages, ATableRowIsNeverBrokenBetweenPages)
+{
+    for (int filler = 0; filler <= 40; filler += 2) {
+        SCOPED_TRACE(filler);
+        sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
+        sheet::Section& pad = s.AddSection(QStringLiteral("附加填充"), {QStringLiteral("填充项"), QStringLiteral("数值")});
+        for (int i = 1; i <= filler; ++i)
+            pad.rows.push_back({QStringLiteral("填充 %1").arg(i), QString::number(i)});
+        sheet::Section& tall = s.AddSection(QStringLiteral("附加长行"), {QStringLiteral("长行项"), QStringLiteral("说明")});
+        tall.widths = {20, 80};
+        for (int i = 1; i <= 8; ++i)
+            tall.rows.push_back({QStringLiteral("长行 %1").arg(i),
+                                 QStringLiteral("起%1号").arg(i) + QString(150, QChar(u'字')) + QStringLiteral("止%1号").arg(i)});
+        QTemporaryDir dir;
+        const QStringList pages = WrittenPages(s, dir);
+        testing_support::ExpectEveryWordOnceInItsBand(testing_support::PdfWords(dir.filePath(QStringLiteral("sheet.pdf"))));
+        for (int i = 1; i <= 8; ++i) {
+            int first = -1, last = -1;
+            for (int p = 0; p < pages.size(); ++p) {
+                const QString page = Squeezed(pages[p]).remove(u'\n');
+                if (page.contains(QStringLiteral("起%1号").arg(i)))
+                    first = p;
+                if (page.contains(QStringLiteral("止%1号").arg(i)))
+                    last = p;
+            }
+            ASSERT_GE(first, 0) << "row " << i;
+            EXPECT_EQ(first, last) << "row " << i << " broken between pages " << first + 1 << " and " << last + 1;
+        }
+        for (const QString& page : pages)
+            EXPECT_FALSE(BodyLines(page).isEmpty()) << page.toStdString();
+    }
+}
+
 TEST(SheetPages, ExportReplacesAFileOnlyOnceTheNewOneIsWhole)
 {
     const sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
@@ -361,9 +399,12 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     const sheet::Section* cross = s.Find(QString::fromUtf8(sheet::kCrossCheckHeading));
     ASSERT_NE(cross, nullptr);
     EXPECT_EQ((cross - 1)->heading.toStdString(), sheet::kPressureHeading) << "just before the cross-check";
-    EXPECT_EQ(basis->rows.size(), 1U) << "a small table: one row under its header";
+    ASSERT_EQ(basis->rows.size(), 1U) << "a small table: one row under its header";
+    // Every case here has Pw 1.0: Pz = 1.28 MPa absolute beside the nameplate's 1.18 MPa gauge.
+    EXPECT_EQ(basis->rows[0].mid(0, 2).join(u'|').toStdString(), "1.28 MPa|1.18 MPa");
     EXPECT_EQ(basis->header.join(u'|').toStdString(),
-              std::string("整定压力 Pset（铭牌，表压）|设计压力（MAWP，表压）|本方法泄放压力 ") + (p.medium == 1 ? "Ps" : "Pd") +
+              std::string("计算用整定压力 Pz（绝压）|铭牌整定压力 Pset（表压）|设计压力（MAWP，表压）|本方法泄放压力 ") +
+                  (p.medium == 1 ? "Ps" : "Pd") +
                   "（绝压）|API 对照泄放压力 P1（绝压）");
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
