@@ -39,7 +39,8 @@ const InputName kInputs[] = {
     {"Edit6", "容器总长", "L", "m"},
     {"Edit7", "容器内最高液位", "h", "m"},
     {"Edit9", "设备最高操作压力", "Pw", "MPa（表压）"},
-    {"Edit10", "额定泄放系数", "K", "–"},
+    // GB/T 12241's term after the window's caption, once; "流量系数 K" on the rest of the sheet.
+    {"Edit10", "流量系数", "K（额定排量系数）", "–"},
     {"Edit11", "气体分子量", "M", "kg/kmol"},
     {"Edit12", "压缩因子", "Z", "–"},
     {"Edit13", "进口处介质温度", "T", "°C"},
