@@ -440,27 +440,43 @@ qreal HeadHeight(const Sheet& sheet, QPaintDevice& device)
     return Head(HeadLeft(sheet), WhenText(sheet.when), device).height;
 }
 
-// Cover columns: title and share of the width.
+// Cover columns: title (U+2028 between its lines) and share of the width. A row's results, W, A
+// and d, stand one under the other in one cell, as do its tag and medium; the valve's columns are
+// those of each sheet's front.
 struct CoverColumn {
     const char* title;
     qreal share;
     Qt::Alignment align;  // numbers to the right
 };
-const CoverColumn kCoverColumns[] = {{"序号", 0.05, Qt::AlignRight},     {"位号", 0.12, Qt::AlignLeft},
-                                     {"介质", 0.12, Qt::AlignLeft},      {"W (kg/h)", 0.11, Qt::AlignRight},
-                                     {"A (mm²)", 0.10, Qt::AlignRight},  {"d (mm)", 0.10, Qt::AlignRight},
-                                     {"状态", 0.06, Qt::AlignLeft},      {"页码", 0.06, Qt::AlignRight},
-                                     {"错误、警告及选型", 0.28, Qt::AlignLeft}};
+const CoverColumn kCoverColumns[] = {
+    {"序号", 0.05, Qt::AlignRight},
+    {"位号\u2028介质", 0.10, Qt::AlignLeft},
+    {"W (kg/h)\u2028A (mm²)\u2028d (mm)", 0.12, Qt::AlignRight},
+    {"Pset\u2028(MPa 表压)", 0.07, Qt::AlignRight},
+    {"所需 A·K (mm²)", 0.10, Qt::AlignRight},
+    {"建议孔口", 0.085, Qt::AlignLeft},
+    {"所选阀门及校核", 0.15, Qt::AlignLeft},
+    {"状态", 0.065, Qt::AlignLeft},
+    {"页码", 0.05, Qt::AlignRight},
+    {"说明", 0.21, Qt::AlignLeft},
+};
 constexpr std::size_t kCoverColumnCount = std::size(kCoverColumns);
 
-// The last cell: the error or warning first, then the suggested orifice and the chosen valve's verdict.
 std::array<QString, kCoverColumnCount> CoverCells(long number, const CoverRow& row)
 {
-    const QString last = row.message.simplified()
-                         + (row.message.isEmpty() || row.valve.isEmpty() ? QString() : QStringLiteral("；"))
-                         + row.valve.simplified();
-    return {QString::number(number), row.tag.simplified(), row.medium.simplified(), row.w, row.a, row.d,
-            row.status, row.page, last};
+    const QChar line = QChar::LineSeparator;
+    const QString results = row.w.isEmpty() && row.a.isEmpty() && row.d.isEmpty() ? QString()
+                                                                                  : row.w + line + row.a + line + row.d;
+    return {QString::number(number),
+            row.tag.simplified() + line + row.medium.simplified(),
+            results,
+            row.pset,
+            row.required,
+            row.suggested,
+            row.valve.simplified(),
+            QString::fromUtf8(calc::CaseStatusCaption(row.status)),
+            row.page,
+            row.message.simplified()};
 }
 
 constexpr qreal kCoverSignatureRowLines = 2.4;  // room to sign by hand
@@ -563,10 +579,14 @@ QString PagePainter::CoverSummaryText() const
                 .arg(cover_.rows - cover_.sheets) + newLine;
     QStringList counts;
     for (std::size_t i = 0; i < cover_.statuses.size(); ++i)
-        counts << QStringLiteral("%1 %2 行").arg(QString::fromUtf8(kCoverStatuses[i])).arg(cover_.statuses[i]);
-    text += QStringLiteral("状态：%1。无效：计算出错停止，或计算结果无效、不能用于选阀；偏小、略小：对照 API 520/521，"
-                           "泄放能力偏小（R < 0.9）、略小（0.9 ≤ R < 1.0）。页码：该行计算书在本文件中的起始页。")
-                .arg(counts.join(QStringLiteral("，")));
+        counts << QStringLiteral("%1 %2 行")
+                      .arg(QString::fromUtf8(calc::CaseStatusCaption(static_cast<calc::CaseStatus>(i))))
+                      .arg(cover_.statuses[i]);
+    text += QStringLiteral("状态（由重到轻，与各计算书标题下的结论相同）：%1。").arg(counts.join(QStringLiteral("，"))) + newLine;
+    text += QStringLiteral("无效：计算出错停止，或计算结果无效、不能用于选阀；不合格：所选阀门或压力基准的校核不通过；"
+                           "待定：校核缺少数据，须补充或由校核人确认；偏小、略小：未选阀门，对照 API 520/521 泄放能力偏小"
+                           "（R < 0.9）、略小（0.9 ≤ R < 1.0）；合格：所选阀门按两种方法校核均合格；有效：未选阀门，"
+                           "泄放能力不小于 API。页码：该行计算书在本文件中的起始页。");
     return text;
 }
 
@@ -585,6 +605,19 @@ qreal PagePainter::CoverRowHeight(const CoverRow& row, long number)
 }
 
 qreal PagePainter::CoverHeaderHeight() const { return QFontMetricsF(Font(kTextPoints), &device_).height() * 1.6; }
+
+// The table's header row: its titles wrapped in their columns, as the rows' cells are.
+qreal PagePainter::CoverTableHeaderHeight() const
+{
+    const QFont font = Font(kTextPoints, true);
+    const qreal line = QFontMetricsF(font, &device_).height();
+    qreal text = line;
+    for (const CoverColumn& column : kCoverColumns) {
+        const qreal inner = device_.width() * column.share - 2 * Mm(device_, kCellPaddingMm);
+        text = std::max(text, Wrapped(QString::fromUtf8(column.title), font, device_, inner, Qt::AlignLeft).Height());
+    }
+    return text + line * 0.6;
+}
 
 qreal PagePainter::CoverTitleHeight() const
 {
@@ -619,7 +652,7 @@ void PagePainter::BeginCoverCount(const CoverSummary& summary)
     cover_ = summary;
     coverHead_ = Head(CoverHeadLeft(), WhenText(cover_.when), device_).height;
     coverBodyBottom_ = coverHead_ + BodyHeight(device_, coverHead_);
-    coverFirstRowTop_ = coverHead_ + CoverTitleHeight() + CoverHeaderHeight();
+    coverFirstRowTop_ = coverHead_ + CoverTitleHeight() + CoverTableHeaderHeight();
     rowTop_ = coverFirstRowTop_;
     countedRows_ = 0;
     countedPages_ = 1;
@@ -631,7 +664,7 @@ void PagePainter::CountCoverRow(const CoverRow& row)
     const qreal height = CoverRowHeight(row, countedRows_);
     if (!CoverRowFits(height)) {
         ++countedPages_;
-        coverFirstRowTop_ = coverHead_ + CoverHeaderHeight();
+        coverFirstRowTop_ = coverHead_ + CoverTableHeaderHeight();
         rowTop_ = coverFirstRowTop_;
     }
     rowTop_ += height;
@@ -659,7 +692,7 @@ void PagePainter::PaintCoverHead(bool tableHeader)
     ++coverPage_;
     const qreal head = PaintHead(CoverHeadLeft(), WhenText(cover_.when));
     PaintFoot(QStringLiteral("汇总表 第 %1 页 共 %2 页").arg(coverPage_).arg(coverPages_));
-    const qreal headerHeight = CoverHeaderHeight();
+    const qreal headerHeight = CoverTableHeaderHeight();
     qreal y = head;
     const qreal width = device_.width();
     painter_.save();
@@ -675,15 +708,18 @@ void PagePainter::PaintCoverHead(bool tableHeader)
         y += summary.Height() + QFontMetricsF(Font(kTextPoints), &device_).height() * 0.6;
     }
     if (tableHeader) {
-        painter_.setFont(Font(kTextPoints, true));
+        const QFont font = Font(kTextPoints, true);
+        const qreal line = QFontMetricsF(font, &device_).height();
+        painter_.setFont(font);
         qreal x = 0;
         for (const CoverColumn& column : kCoverColumns) {
             const QRectF cell(x, y, width * column.share, headerHeight);
             painter_.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
             painter_.drawRect(cell);
-            painter_.drawText(cell.adjusted(Mm(device_, kCellPaddingMm), 0, -Mm(device_, kCellPaddingMm), 0),
-                              Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(column.title));
-            x += width * column.share;
+            const qreal inner = cell.width() - 2 * Mm(device_, kCellPaddingMm);
+            Wrapped(QString::fromUtf8(column.title), font, device_, inner, Qt::AlignLeft)
+                .Draw(painter_, QPointF(x + Mm(device_, kCellPaddingMm), y + line * 0.3));
+            x += cell.width();
         }
         y += headerHeight;
     }

@@ -96,7 +96,7 @@ TEST_P(SheetContent, HoldsTheCaseInputsDerivationAndTheWindowsResults)
     std::vector<std::string> sections;
     for (const sheet::Section& s : form->LastSheet()->sections)
         sections.push_back(s.heading.toStdString());
-    EXPECT_EQ(sections, (std::vector<std::string>{"计算结果", "类型选择", "输入数据", "计算过程", "计算依据", "压力基准",
+    EXPECT_EQ(sections, (std::vector<std::string>{"选型数据", "计算结果", "类型选择", "输入数据", "计算过程", "计算依据", "压力基准",
                                                   "对照计算（API 521 / API 520 / API 526）", "选型与校核", "选型校核清单"}));
 }
 

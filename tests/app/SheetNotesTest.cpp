@@ -203,11 +203,12 @@ TEST_F(SheetOfCase, HeadShowsProjectTagAndNoteOnlyWhenSet)
     sheet.project = QStringLiteral("乙烯装置 <扩建>");
     sheet.note = QStringLiteral("第一行\n第二行");
     const QStringList lines = sheet.PlainText().split(u'\n');
-    ASSERT_GE(lines.size(), 4);
+    ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("安全阀计算书"));
-    EXPECT_EQ(lines[1], QStringLiteral("项目名称\t乙烯装置 <扩建>"));
-    EXPECT_EQ(lines[2], QStringLiteral("备注\t第一行 第二行")) << "a note keeps to one row";
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("计算时间\t")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("结论："))) << "the status line under the title";
+    EXPECT_EQ(lines[2], QStringLiteral("项目名称\t乙烯装置 <扩建>"));
+    EXPECT_EQ(lines[3], QStringLiteral("备注\t第一行 第二行")) << "a note keeps to one row";
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("计算时间\t")));
     const QString html = sheet.Html();
     EXPECT_TRUE(html.contains(QStringLiteral("<td><b>项目名称：</b></td><td>乙烯装置 &lt;扩建&gt;</td>"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("位号")));
