@@ -388,6 +388,10 @@ void PlantSheets::Finish()
                 break;
             coverPages = counted;
         }
+        long total = coverPages;
+        for (const LaidOut& laid : laidOut)
+            total += laid.pages;
+        painter.NumberTheFile(total);
         painter.BeginCover();
         forEachCoverRow(coverPages, [&painter](const CoverRow& row) { painter.AddCoverRow(row); });
         painter.EndCover();

@@ -2,7 +2,7 @@
 // the projects, the date, the rows of each status, a table of every row (tag, medium, W, A, d, the
 // valve's columns of its sheet's front, its status, the page its sheet begins on, what decided the
 // status or the error) and a signature block for the set, then one sheet per row that completed,
-// in input order. Rows are spooled to a temporary file as the batch streams them (the
+// in input order; every page's foot also gives its page of the whole PDF. Rows are spooled to a temporary file as the batch streams them (the
 // values as they were parsed, each text with its length, never read as a table again), so memory
 // holds one sheet at a time and, for the page index, 8 bytes a row. The PDF goes through the same
 // output as the result table: beside its target until whole, written into a FIFO or device, "-"

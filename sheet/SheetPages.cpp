@@ -505,6 +505,7 @@ void PagePainter::NewPage()
     if (pageUsed_)
         device_.newPage();
     pageUsed_ = true;
+    ++filePage_;
 }
 
 qreal PagePainter::PaintHead(const QString& left, const QString& right)
@@ -531,9 +532,18 @@ void PagePainter::PaintFoot(const QString& text)
     const qreal top = device_.height() - Mm(device_, kFootMm);
     const qreal width = device_.width();
     painter_.drawLine(QPointF(0, top + Mm(device_, 1.5)), QPointF(width, top + Mm(device_, 1.5)));
-    painter_.drawText(QRectF(0, top + Mm(device_, 2), width, Mm(device_, kFootMm - 2)), Qt::AlignHCenter | Qt::AlignBottom,
-                      text);
+    const QRectF band(0, top + Mm(device_, 2), width, Mm(device_, kFootMm - 2));
+    painter_.drawText(band, Qt::AlignHCenter | Qt::AlignBottom, text);
+    if (filePages_ > 0)
+        painter_.drawText(band, Qt::AlignRight | Qt::AlignBottom,
+                          QStringLiteral("本文件第 %1 页 / 共 %2 页").arg(filePage_).arg(filePages_));
     painter_.restore();
+}
+
+void PagePainter::NumberTheFile(long total)
+{
+    filePages_ = total;
+    filePage_ = 0;
 }
 
 int PagePainter::PaintSheet(const Sheet& sheet)

@@ -58,6 +58,9 @@ public:
     // Paints a sheet; returns its number of pages.
     int PaintSheet(const Sheet& sheet);
 
+    // From here on, every page's foot also gives its page of the whole PDF, "本文件第 n 页 / 共 N
+    // 页" (`total` pages), beside its own numbering; the first page painted after this call is n = 1.
+    void NumberTheFile(long total);
 
     // The number of pages `sheet` takes when painted here.
     int SheetPages(const Sheet& sheet);
@@ -78,6 +81,7 @@ private:
     void NewPage();
     // Paints the head and returns its height, which grows when its text needs more than a line.
     qreal PaintHead(const QString& left, const QString& right);
+    // The page's own numbering in the middle, and the file's at the right when it is numbered.
     void PaintFoot(const QString& text);
     QFont Font(int pointSize, bool bold = false) const;
     // A new cover page: head, foot, on the first the title and the summary, then the table's
@@ -96,6 +100,8 @@ private:
     QPagedPaintDevice& device_;
     QPainter painter_;
     bool pageUsed_ = false;
+    long filePage_ = 0;   // pages painted since NumberTheFile
+    long filePages_ = 0;  // 0: the file's pages are not numbered
 
     // The cover being painted.
     CoverSummary cover_;

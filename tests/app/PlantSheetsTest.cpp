@@ -537,6 +537,28 @@ TEST(PlantSheets, EachRowsStatusIsTheSameOnTheCoverOnItsSheetAndInTheTable)
     EXPECT_EQ(seen.size(), 6) << QStringList(seen.values()).join(u' ').toStdString();
 }
 
+// The plant PDF's every page gives its page of the whole file beside its own numbering, and that is
+// the number the cover's 页码 gives for the page a sheet begins on.
+TEST(PlantSheets, EveryPageGivesItsPageOfTheFileAsTheCoverCountsThem)
+{
+    QTemporaryDir dir;
+    const ExampleRun run = RunExample(dir, QStringLiteral("valves"));
+    ASSERT_GT(run.pages.size(), run.coverPages);
+    const auto total = run.pages.size();
+    for (qsizetype p = 0; p < total; ++p)
+        EXPECT_TRUE(Squeezed(run.pages[p]).contains(QStringLiteral("本文件第%1页/共%2页").arg(p + 1).arg(total)))
+            << "page " << p + 1 << ":\n" << run.pages[p].toStdString();
+    for (const auto& row : run.rows) {
+        const QString tag = QString::fromStdString(row.at("tag"));
+        const std::vector<int> numbers = Integers(CoverLine(run.words, run.coverPages, tag));
+        ASSERT_EQ(numbers.size(), 2U) << tag.toStdString();
+        const QString page = Squeeze(run.pages[numbers[1] - 1]);
+        EXPECT_TRUE(page.contains(QStringLiteral("安全阀计算书位号") + tag)) << tag.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("第1页共"))) << "the sheet's own first page";
+        EXPECT_TRUE(page.contains(QStringLiteral("本文件第%1页/共%2页").arg(numbers[1]).arg(total))) << tag.toStdString();
+    }
+}
+
 // The words of each page between its head (down to the line with the time of calculation) and its
 // foot (from the foot's first "第" in the band below the body: 48.2 pt from the page's foot).
 std::vector<QStringList> BodyWords(const std::vector<PdfWordPage>& pages)
