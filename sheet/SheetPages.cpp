@@ -199,20 +199,41 @@ bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
                 }
         return cells;
     };
+    // A padding still does its work while the row below it starts a later page than the padded
+    // row's text ends on; once one no longer does (what is above it moved), every padding is taken
+    // off and worked out afresh.
+    const auto rowTop = [layout](const QTextTable* table, int row) {
+        qreal top = std::numeric_limits<qreal>::max();
+        for (int column = 0; column < table->columns(); ++column)
+            top = std::min(top, layout->blockBoundingRect(table->cellAt(row, column).firstCursorPosition().block()).top());
+        return top;
+    };
+    const auto rowTextBottom = [layout](const QTextTable* table, int row) {
+        qreal bottom = 0;
+        for (int column = 0; column < table->columns(); ++column)
+            bottom = std::max(bottom, layout->blockBoundingRect(table->cellAt(row, column).lastCursorPosition().block()).bottom());
+        return bottom;
+    };
     const std::vector<std::pair<int, qreal>> before = added();
+    bool stale = false;
     for (QTextTable* table : tables)
-        for (int row = 0; row < table->rows(); ++row)
-            for (int column = 0; column < table->columns(); ++column) {
-                QTextTableCell cell = table->cellAt(row, column);
-                QTextTableCellFormat format = cell.format().toTableCellFormat();
-                if (!format.hasProperty(kAddedPadding))
-                    continue;
-                format.setBottomPadding(format.bottomPadding() - format.doubleProperty(kAddedPadding));
-                format.clearProperty(kAddedPadding);
-                cell.setFormat(format);
-            }
-    if (!before.empty())
+        for (int row = 0; row + 1 < table->rows() && !stale; ++row)
+            stale = table->cellAt(row, 0).format().hasProperty(kAddedPadding)
+                    && pageOfTop(rowTop(table, row + 1)) <= pageOfBottom(rowTextBottom(table, row));
+    if (stale) {
+        for (QTextTable* table : tables)
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextTableCellFormat format = cell.format().toTableCellFormat();
+                    if (!format.hasProperty(kAddedPadding))
+                        continue;
+                    format.setBottomPadding(format.bottomPadding() - format.doubleProperty(kAddedPadding));
+                    format.clearProperty(kAddedPadding);
+                    cell.setFormat(format);
+                }
         doc.markContentsDirty(0, doc.characterCount());
+    }
 
     bool headingMoved = false;
     for (int pass = 0; pass < kKeepPasses; ++pass) {
@@ -226,14 +247,12 @@ bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
                 continue;
             }
             const int header = table->format().headerRowCount();
+            const QRectF whole = layout->frameBoundingRect(table);
+            if (pageOfTop(whole.top()) == pageOfBottom(whole.bottom()))
+                continue;  // on one page: no row breaks
             for (int row = 0; row < table->rows() && !moved; ++row) {
-                qreal top = std::numeric_limits<qreal>::max();
-                qreal bottom = 0;
-                for (int column = 0; column < table->columns(); ++column) {
-                    const QTextTableCell cell = table->cellAt(row, column);
-                    top = std::min(top, layout->blockBoundingRect(cell.firstCursorPosition().block()).top());
-                    bottom = std::max(bottom, layout->blockBoundingRect(cell.lastCursorPosition().block()).bottom());
-                }
+                const qreal top = rowTop(table, row);
+                const qreal bottom = rowTextBottom(table, row);
                 if (pageOfTop(top) == pageOfBottom(bottom) || bottom - top >= pageHeight)
                     continue;
                 if (row <= header || table->rows() <= kWholeTableRows) {
