@@ -6,6 +6,7 @@
 
 #include "calc/Derivation.h"
 #include "calc/PercentText.h"
+#include "calc/ValveSelectionText.h"
 #include "runtime/NumberText.h"
 
 namespace calc {
@@ -13,6 +14,7 @@ namespace calc {
 namespace {
 
 constexpr double kNapierLimit = 10339.0;   // [kPa abs]
+constexpr double kCelsiusZero = 273.15;    // [K]
 
 // A share in per cent: whole per cent, one decimal below 1 %, more where fewer would show the
 // figure on the other side of the verdict's band (see PercentWithin).
@@ -110,7 +112,7 @@ std::string CoefficientSourceText(const CrossCheckResult& r)
     case CoefficientSource::Field:
         break;
     }
-    return "K 取“额定泄放系数”栏 K = " + N(r.input.kRated);
+    return "K 取“流量系数”栏 K = " + N(r.input.kRated);
 }
 
 std::string CrossCauseText(CrossCause cause, const CrossCheckResult& r)
@@ -122,11 +124,11 @@ std::string CrossCauseText(CrossCause cause, const CrossCheckResult& r)
     case CrossCause::WaterSprayCredit:
         return "水喷淋取 F = 0.6，API 521 对水喷淋不给折减（F = 1.0）";
     case CrossCause::SteamDividedByK:
-        return "水蒸气的喷嘴面积除以绝热指数 k = " + N(r.input.k) + "，而所购安全阀按额定泄放系数 K = " +
+        return "水蒸气的喷嘴面积除以绝热指数 k = " + N(r.input.k) + "，而所购安全阀按流量系数 K = " +
                N(r.input.kRated) + " 泄放：面积为 A 的安全阀只能排出 W·K/k = " + N(r.input.kRated / r.input.k) +
                "·W";
     case CrossCause::AtmosphereTwice:
-        return "0.1 MPa 在整定压力 Pz 和排放压力中各加了一次，本程序的泄放压力 " + N(r.input.reliefPressure) +
+        return "0.1 MPa 在计算用整定压力 Pz 和排放压力中各加了一次，本程序的泄放压力 " + N(r.input.reliefPressure) +
                " MPa 高于 API 的 P1 = " + N(r.p1 / 1000.0) + " MPa（绝压），整定压力低时差别明显";
     case CrossCause::LiquidAsLiquidFlow:
         return "液体介质：火灾中应排出的是汽化产生的蒸气；按液体公式的面积远小于所需（API 按蒸气计算，"
@@ -181,17 +183,64 @@ std::string CrossCheckVerdictDetail(const CrossCheckResult& r)
     return text;
 }
 
-std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit)
+namespace {
+
+std::string Coefficient(double value) { return rt::FormatFloat("0.000", value); }
+
+// The correction factors API 520's area takes as 1 for this medium: no rupture disk (Kc), and
+// saturated steam (KSH) or, for a liquid on the vapour basis, no liquid corrections (Kw, Kv).
+std::string MediumFactors(const CrossCheckResult& r)
+{
+    switch (r.input.medium) {
+    case CrossMedium::Steam:
+        return "无爆破片：Kc = 1；饱和蒸汽：过热修正系数 KSH = 1。";
+    case CrossMedium::Liquid:
+        return "无爆破片：Kc = 1；液体按蒸气对照，不作液体的背压和粘度修正：Kw = Kv = 1。";
+    case CrossMedium::Gas:
+        break;
+    }
+    return "无爆破片：Kc = 1。";
+}
+
+// What the back-pressure factor Kb is for the chosen valve: the maker's, API 520's generic
+// balanced-bellows curve, or 1; A_api itself is always worked out with Kb = 1. Without the
+// selection, A_api's basis alone.
+std::string ValveFactors(const ValveSelectionResult* selection)
+{
+    constexpr const char* kAreaBasis = "API 所需面积 A_api 按常规式安全阀、背压系数 Kb = 1 计算；";
+    if (selection == nullptr)
+        return kAreaBasis;
+    const ValveSelectionResult& s = *selection;
+    if (!s.valve.chosen || s.verdict == ValveVerdict::NotChosen)
+        return std::string("未选阀门：") + kAreaBasis;
+    const std::string type = std::string("所选阀门为") + ValveTypeCaption(s.valve.type) + "：";
+    switch (s.kbSource) {
+    case KbSource::Maker:
+        return type + "背压系数 Kb = " + Coefficient(s.valve.kb) + "（制造厂数据），用于两种方法的额定泄放量校核；"
+               "API 所需面积 A_api 按 Kb = 1 计算；";
+    case KbSource::Generic:
+        return type + "背压系数 Kb 取 API 520 的波纹管平衡式通用曲线（非制造厂数据），本方法 Kb = "
+               + Coefficient(s.byMethod.kb) + "，API Kb = " + Coefficient(s.byApi.kb)
+               + "，用于所选阀门的额定泄放量校核；API 所需面积 A_api 按 Kb = 1 计算；";
+    case KbSource::None:
+        break;
+    }
+    if (s.valve.type == ValveType::Bellows && !s.backPressureKnown)
+        return type + "无背压数据（未填安全阀出口侧压力，或水蒸气），背压系数 Kb = 1；";
+    return type + "背压系数 Kb = 1；";
+}
+
+std::vector<std::string> Assumptions(const CrossCheckResult& r, bool drainageCredit, const ValveSelectionResult* selection)
 {
     std::vector<std::string> assumptions{
         r.input.mawp > 0
-            ? "设定压力取 Pset = Pz − 0.1 MPa（表压）；最高允许工作压力 MAWP 取算例给出的设计压力 " + N(r.input.mawp) +
+            ? "铭牌整定压力取 Pset = Pz − 0.1 MPa（表压）；最高允许工作压力 MAWP 取算例给出的设计压力 " + N(r.input.mawp) +
                   " MPa（表压）；火灾工况允许超压 21%，P1 = 1.21·MAWP + 0.101325 MPa（绝压）。"
-            : "设定压力取 Pset = Pz − 0.1 MPa（表压），并视为最高允许工作压力 MAWP（未给出设计压力）；"
+            : "铭牌整定压力取 Pset = Pz − 0.1 MPa（表压），并视为最高允许工作压力 MAWP（未给出设计压力）；"
               "火灾工况允许超压 21%，P1 = 1.21·Pset + 0.101325 MPa（绝压）。MAWP 高于 Pset 时 API 面积会更小。",
-        "比较的是泄放能力（面积 × 系数，即安全阀能排出的量）：本程序 A·K，K 为所购安全阀的额定泄放系数；"
+        "比较的是泄放能力（面积 × 系数，即安全阀能排出的量）：本程序 A·K，K 为所购安全阀的流量系数；"
         "API A_api·Kd，Kd = 0.975，与 API 526 的有效面积配用。R < 0.9 为偏小，0.9 ≤ R < 1.0 为略小。",
-        "常规安全阀，无爆破片，饱和蒸汽，不作粘度修正：Kb = Kc = Kw = Kv = KSH = 1。",
+        ValveFactors(selection) + MediumFactors(r),
         "润湿面积：卧式容器取本程序的 Ar（全部外表面，不小于 API 的润湿面积）；立式容器取 π·Do·h + 1.084·Do²"
         "（2:1 椭圆形下封头，h 自下封头切线起算）。未按 API 521 的 7.6 m 火焰高度限制折减（偏保守）。",
         "API 对保温的折减只适用于火灾中仍保持完好的保温层，λ 应取火焰与器壁平均温度下的值，而不是常温值。",
@@ -203,6 +252,19 @@ std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool d
                            "M、Z、T、k 取泄放条件下蒸气的数值；液体公式的面积只供参考。容器在火灾中可能满液时，"
                            "需另作两相流或液体排放的研究，本程序不作。");
     return assumptions;
+}
+
+}  // namespace
+
+std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit)
+{
+    return Assumptions(r, drainageCredit, nullptr);
+}
+
+std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit,
+                                               const ValveSelectionResult& selection)
+{
+    return Assumptions(r, drainageCredit, &selection);
 }
 
 std::string CrossOrificeText(const CrossCheckResult& r)
@@ -255,7 +317,7 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
     add(Id::ReliefRate, "泄放量 W_api", "W_api = 3.6·Q/q", "3.6 × " + N(r.heat) + "/" + N(in.q), N(r.wApi) + " kg/h");
     if (!r.pressureKnown)
         return steps;
-    add(Id::SetPressure, "设定压力 Pset", "Pset = Pz − 0.1", N(in.pz) + " − 0.1", N(r.pset) + " MPa（表压）");
+    add(Id::SetPressure, "铭牌整定压力 Pset", "Pset = Pz − 0.1", N(in.pz) + " − 0.1", N(r.pset) + " MPa（表压）");
     if (r.mawpGiven) {
         add(Id::Mawp, "最高允许工作压力 MAWP", "MAWP = 设计压力（算例给出）", "", N(r.mawp) + " MPa（表压）");
         add(Id::ReliefPressure, "泄放压力 P1", "P1 = (1.21·MAWP + 0.101325)·1000",
@@ -268,8 +330,9 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
     if (vapour) {
         add(Id::BackPressure, "背压 P2", "P2 = max(Po, 0.101325)·1000",
             "max(" + N(in.po) + ", 0.101325) × 1000", N(r.p2) + " kPa（绝压）");
-        add(Id::Temperature, in.medium == CrossMedium::Liquid ? "蒸气温度 T" : "温度 T", "T = t + 273.15", "",
-            N(in.temperature) + " K");
+        // The inlet temperature T of Edit13 (the vapour's, for a liquid), not the discharge temperature t.
+        add(Id::Temperature, in.medium == CrossMedium::Liquid ? "蒸气温度 T（进口处介质温度）" : "进口温度 T",
+            "T = T进口 + 273.15", N(in.temperature - kCelsiusZero) + " + 273.15", N(in.temperature) + " K");
     }
     if (r.regime == GasRegime::Critical || r.regime == GasRegime::Subcritical) {
         const bool critical = r.regime == GasRegime::Critical;

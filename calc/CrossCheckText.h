@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/CrossCheck.h"
+#include "calc/ValveSelection.h"
 
 namespace calc {
 
@@ -32,14 +33,20 @@ const char* CrossVerdictKey(CrossVerdict v);
 std::string CrossCheckVerdictDetail(const CrossCheckResult& r);
 
 // Where R's coefficient came from: "K 取所选阀门的额定排量系数 K_r = 0.900", "K 取 API 526 字母的有效排放系数
-// 0.975", "K 取“额定泄放系数”栏"; empty when R has no coefficient.
+// 0.975", "K 取“流量系数”栏"; empty when R has no coefficient.
 std::string CoefficientSourceText(const CrossCheckResult& r);
 
 // One sentence per known cause, with the case's own values where it has them.
 std::string CrossCauseText(CrossCause cause, const CrossCheckResult& r);
 
-// The assumptions every shown comparison states.
+// The assumptions every shown comparison states: the pressure basis, what is compared, the
+// correction factors taken as 1 (or the chosen valve's back-pressure factor), the wetted area,
+// the insulation and the drainage option. Without the selection, as for no valve chosen.
 std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit);
+// With the chosen valve: its type and where its back-pressure factor Kb comes from (the maker's,
+// API 520's generic balanced-bellows curve, or 1).
+std::vector<std::string> CrossCheckAssumptions(const CrossCheckResult& r, bool drainageCredit,
+                                               const ValveSelectionResult& selection);
 
 // Figures as shown: W_api and A_api with four decimals as the results, the ratios with three;
 // empty where not known.

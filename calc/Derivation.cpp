@@ -165,7 +165,7 @@ private:
             formula = "Pz = Pw + 0.4 + 0.1 = " + w + " + 0.4 + 0.1（4.0 < Pw < 8.0 MPa）";
         else if (pw)
             formula = "Pz = 1.05·Pw + 0.1 = 1.05 × " + w + " + 0.1（Pw ≥ 8.0 MPa）";
-        Add("整定压力 Pz", formula, General(pz) + kAbsolute);
+        Add("计算用整定压力 Pz", formula, General(pz) + kAbsolute);
         if (!discharge)
             return;
         const std::optional<double> pd = TryValue([&] { return a_.DischargePressure(a_); });

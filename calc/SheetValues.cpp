@@ -135,7 +135,7 @@ std::vector<std::string> CaseNotes(FormSnapshot& snapshot)
         const std::optional<double> ps = TryValue([&] { return a.SteamReliefPressure(a); });
         if (ps && *ps > kSteamLimit)
             notes.emplace_back("蒸汽排放压力 Ps = " + Pressure(*ps) + " 高于 22 MPa：水蒸气公式不适用，A、d 的 0.0000 不是计算结果。");
-        notes.emplace_back("水蒸气的喷嘴面积除以绝热指数 k 而非额定泄放系数 K：A 为按 K 计算的 K/k 倍" +
+        notes.emplace_back("水蒸气的喷嘴面积除以绝热指数 k 而非流量系数 K：A 为按 K 计算的 K/k 倍" +
                            SteamRatio(snapshot) + "，偏小；选阀时按 A·k 核对额定泄放能力。");
     }
     if (medium == kGas || medium == kLiquid) {
@@ -209,8 +209,8 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
     if (medium != kNone) {
         std::string departure;
         if (pz)
-            departure = "Pz 已含 0.1 MPa（绝压）；铭牌 Pset = Pz − 0.1 = " + rt::FormatFloat("0.0000", *pz - 0.1) + " MPa（表压）";
-        rows.push_back({"整定压力 Pz",
+            departure = "Pz 已含 0.1 MPa（绝压）；铭牌整定压力 Pset = Pz − 0.1 = " + rt::FormatFloat("0.0000", *pz - 0.1) + " MPa（表压）";
+        rows.push_back({"计算用整定压力 Pz",
                         "HG/T 20570 按 Pw（表压）分档：≤ 1.8 加 0.18，≤ 4.0 乘 1.1，< 8.0 加 0.4，其余乘 1.05",
                         departure});
     }
@@ -256,7 +256,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
                             ""});
         }
     } else if (medium == kSteam) {
-        std::string departure = "除以绝热指数 k 而非额定泄放系数 K" + SteamRatio(snapshot) + "，A 偏小";
+        std::string departure = "除以绝热指数 k 而非流量系数 K" + SteamRatio(snapshot) + "，A 偏小";
         if (relief && *relief > kSteamLimit)
             departure += "；Ps > 22 MPa 超出公式的适用范围，A = 0";
         else if (relief && *relief > 10)

@@ -33,6 +33,10 @@ struct Case {
     // The valve chosen for the case (the "选型" dialog); all empty when none. It changes no
     // result of the calculation.
     ValveTexts valve;
+    // What filled q, when the batch's q_from_if97 replaced it by IAPWS-IF97's latent heat at the
+    // relieving pressure (calc::FilledLatentHeat's note, naming that pressure); empty otherwise.
+    // The sheet records it beside q. Not a key: never written to a case file or read from one.
+    std::string latentHeatNote;
 
     // Item index (−1 for none); nothing when the key was not given (the start value, −1).
     std::array<std::optional<int>, kSelectionCount> selections;

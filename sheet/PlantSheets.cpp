@@ -28,9 +28,10 @@ namespace {
 // read back by the same process) and its bytes: what the batch parsed, kept as it was.
 // Its cells: project, tag, note, the five selection indices, the seventeen field texts,
 // the four result texts, the cover message, whether the row has a sheet, the drainage option,
-// whether the liquid is water, the chosen valve's texts, the cover's valve line, the
-// cross-check's verdict (the batch's `verdict` key, empty when the row stopped), then the
-// document number, the revision and the design pressure.
+// whether the liquid is water, the chosen valve's texts, the cover's valve columns (Pset, the
+// required A·K, the suggestion, the chosen valve with its verdict), the case's status (the
+// batch's `status` key), what filled q, then the document number, the revision and the design
+// pressure.
 constexpr std::size_t kFirstSelection = 3;
 constexpr std::size_t kFirstField = kFirstSelection + cases::kSelectionCount;
 constexpr std::size_t kFirstResult = kFirstField + cases::kFieldCount;
@@ -39,9 +40,11 @@ constexpr std::size_t kHasSheet = kMessage + 1;
 constexpr std::size_t kDrainageCredit = kHasSheet + 1;
 constexpr std::size_t kWater = kDrainageCredit + 1;
 constexpr std::size_t kFirstValve = kWater + 1;
-constexpr std::size_t kValveCover = kFirstValve + cases::kValveKeys.size();
-constexpr std::size_t kVerdict = kValveCover + 1;
-constexpr std::size_t kFirstDetail = kVerdict + 1;
+constexpr std::size_t kFirstFront = kFirstValve + cases::kValveKeys.size();
+constexpr std::size_t kFrontCells = 4;
+constexpr std::size_t kStatus = kFirstFront + kFrontCells;
+constexpr std::size_t kLatentHeatNote = kStatus + 1;
+constexpr std::size_t kFirstDetail = kLatentHeatNote + 1;
 constexpr std::size_t kRecordCells = kFirstDetail + cases::kDetailKeys.size();
 
 // The cover names up to this many projects of the set, then "等".
@@ -131,25 +134,34 @@ struct SpooledRow {
     cases::Case c;
     std::array<std::string, 4> results;
     CoverRow cover;
-    std::string verdict;  // the batch's verdict key
 };
 
-// What laying out a row's sheet tells the cover: its pages (0 without a sheet) and its status.
+// What laying out a row's sheet tells the cover: its pages (0 without a sheet) and its status,
+// the sheet's own (the status line under its title).
 struct LaidOut {
     int pages = 0;
-    CoverStatus status = CoverStatus::Invalid;
+    calc::CaseStatus status = calc::CaseStatus::Invalid;
 };
 
-// The status of a row with a sheet (a row that stopped is invalid).
-CoverStatus StatusOf(bool invalid, const std::string& verdict)
+// The status of the batch's `status` key.
+calc::CaseStatus StatusOfKey(const std::string& key)
 {
-    if (invalid)
-        return CoverStatus::Invalid;
-    if (verdict == calc::CrossVerdictKey(calc::CrossVerdict::Shortfall))
-        return CoverStatus::Shortfall;
-    if (verdict == calc::CrossVerdictKey(calc::CrossVerdict::Marginal))
-        return CoverStatus::Marginal;
-    return CoverStatus::Valid;
+    for (int i = 0; i < calc::kCaseStatusCount; ++i)
+        if (key == calc::CaseStatusKey(static_cast<calc::CaseStatus>(i)))
+            return static_cast<calc::CaseStatus>(i);
+    throw std::runtime_error("spooled record with an unknown status");
+}
+
+// The cover's valve columns of a completed row: the sheet's front, each in a few words.
+std::array<std::string, kFrontCells> FrontCells(const cases::Case& c, const cases::CaseResult& result)
+{
+    if (!result.crossChecked)
+        return {};
+    const FrontTexts f = FrontOf(result.selection, result.crossCheck, c.valve, !result.invalid.empty());
+    const QString required = f.required.isEmpty() ? QString() : f.required + QChar(QChar::LineSeparator) + f.governing;
+    const QString valve = f.valve + (f.valveVerdict.isEmpty() ? QString() : QStringLiteral("：") + f.valveVerdict);
+    return {f.pset.toStdString(), required.toStdString(), f.suggested.toStdString(),
+            cases::Printable(valve.toStdString(), kMaxMessageBytes)};
 }
 
 // The PDF phase's progress lines: "已排版 12/40 份计算书，每秒 8.5 份".
@@ -179,7 +191,9 @@ SpooledRow FromRecord(const std::vector<std::string>& cells)
     const int medium = row.c.Selection(cases::kSelectionCount - 1);
     // The cover's one-line cells show what would hide or reorder them (U+202E) as escapes.
     row.cover.tag = Q(cases::Printable(row.c.tag, kMaxMessageBytes));
+    // The medium in a word: "气体", "水蒸气", "液体".
     row.cover.medium = medium >= 0 ? QString::fromUtf8(cases::kSelections[cases::kSelectionCount - 1].items[medium])
+                                         .remove(QStringLiteral("介质为"))
                                    : QStringLiteral("未选择");
     row.cover.message = Q(cases::Printable(cells[kMessage], kMaxMessageBytes));
     row.cover.hasSheet = cells[kHasSheet] == "1";
@@ -189,12 +203,16 @@ SpooledRow FromRecord(const std::vector<std::string>& cells)
         row.cover.a = Q(row.results[2]);
         row.cover.d = Q(row.results[3]);
     }
-    row.verdict = cells[kVerdict];
     row.c.drainageCredit = cells[kDrainageCredit] == "1";
     row.c.water = cells[kWater] == "1";
     for (std::size_t i = 0; i < cases::kValveKeys.size(); ++i)
         cases::ValveText(row.c.valve, static_cast<int>(i)) = cells[kFirstValve + i];
-    row.cover.valve = Q(cells[kValveCover]);
+    row.cover.pset = Q(cells[kFirstFront]);
+    row.cover.required = Q(cells[kFirstFront + 1]);
+    row.cover.suggested = Q(cells[kFirstFront + 2]);
+    row.cover.valve = Q(cells[kFirstFront + 3]);
+    row.cover.status = StatusOfKey(cells[kStatus]);
+    row.c.latentHeatNote = cells[kLatentHeatNote];
     for (std::size_t i = 0; i < cases::kDetailKeys.size(); ++i)
         cases::DetailText(row.c, static_cast<int>(i)) = cells[kFirstDetail + i];
     return row;
@@ -213,10 +231,17 @@ std::string CoverMessage(const cases::CaseResult& result)
     }
     if (!result.error.empty())
         return result.error;
-    const std::string warning = result.crossChecked ? calc::CrossCheckCornerText(result.crossCheck) : std::string();
-    if (result.mathErrors.empty() || warning.empty())
-        return result.mathErrors + warning;
-    return result.mathErrors + "; " + warning;
+    // What decided the status, unless the case passes or is valid: the banner first when invalid.
+    std::string text;
+    const calc::CaseStatus status = result.verdict.status;
+    if (status != calc::CaseStatus::Pass && status != calc::CaseStatus::Valid) {
+        text = result.verdict.Reason();
+        if (status == calc::CaseStatus::Invalid)
+            text = std::string(kInvalidBanner) + (text.empty() ? "" : "：") + text;
+    }
+    if (!result.mathErrors.empty())
+        text += (text.empty() ? "" : "；") + result.mathErrors;
+    return text;
 }
 
 PlantSheets::PlantSheets(std::string path, bool progress, std::FILE* err)
@@ -270,10 +295,11 @@ void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
     cells.emplace_back(c.water ? "1" : "0");
     for (int i = 0; i < static_cast<int>(cases::kValveKeys.size()); ++i)
         cells.emplace_back(cases::ValveText(c.valve, i));
-    const std::string valveCover =
-        result.crossChecked ? ValveCoverText(result.selection, c.valve).toStdString() : std::string();
-    cells.emplace_back(valveCover);
-    cells.emplace_back(result.crossChecked ? calc::CrossVerdictKey(result.crossCheck.verdict) : "");
+    const std::array<std::string, kFrontCells> front = FrontCells(c, result);
+    for (const std::string& cell : front)
+        cells.emplace_back(cell);
+    cells.emplace_back(calc::CaseStatusKey(result.verdict.status));
+    cells.emplace_back(c.latentHeatNote);
     for (int i = 0; i < static_cast<int>(cases::kDetailKeys.size()); ++i)
         cells.emplace_back(cases::DetailText(c, i));
     if (!WriteSpoolRecord(spool_, cells))
@@ -313,7 +339,7 @@ void PlantSheets::Finish()
         if (!painter.IsActive())
             Fail("无法生成 PDF");
         std::vector<std::string> cells;
-        // Each sheet laid out first: its pages make the cover's page index, its banner the
+        // Each sheet laid out first: its pages make the cover's page index, its status line the
         // row's status. The spool is read once for that, once or twice to count the cover's
         // pages, once to paint the cover and once to paint the sheets.
         std::vector<LaidOut> laidOut;
@@ -324,10 +350,11 @@ void PlantSheets::Finish()
             while (ReadSpoolRecord(spool_, cells)) {
                 const SpooledRow row = FromRecord(cells);
                 LaidOut laid;
+                laid.status = row.cover.status;  // a row that stopped: the batch's (invalid)
                 if (row.cover.hasSheet) {
                     const Sheet sheet = SheetOfCase(row.c, row.results, when_);
                     laid.pages = painter.SheetPages(sheet);
-                    laid.status = StatusOf(!sheet.invalid.isEmpty(), row.verdict);
+                    laid.status = sheet.verdict.status;
                     progress.Step();
                 }
                 ++summary.statuses[static_cast<std::size_t>(laid.status)];
@@ -344,12 +371,7 @@ void PlantSheets::Finish()
                     throw std::runtime_error("spooled record missing");
                 const SpooledRow row = FromRecord(cells);
                 CoverRow cover = row.cover;
-                cover.status = QString::fromUtf8(kCoverStatuses[static_cast<std::size_t>(laid.status)]);
-                // An invalid sheet's banner leads its line (worked out again: such rows are few).
-                if (cover.hasSheet && laid.status == CoverStatus::Invalid)
-                    cover.message = QString::fromUtf8(kInvalidBanner) + QStringLiteral("：")
-                                    + SheetOfCase(row.c, row.results, when_).invalid.join(QStringLiteral("；"))
-                                    + (cover.message.isEmpty() ? QString() : QStringLiteral("；") + cover.message);
+                cover.status = laid.status;
                 if (cover.hasSheet)
                     cover.page = QString::number(page);
                 page += laid.pages;
@@ -366,6 +388,10 @@ void PlantSheets::Finish()
                 break;
             coverPages = counted;
         }
+        long total = coverPages;
+        for (const LaidOut& laid : laidOut)
+            total += laid.pages;
+        painter.NumberTheFile(total);
         painter.BeginCover();
         forEachCoverRow(coverPages, [&painter](const CoverRow& row) { painter.AddCoverRow(row); });
         painter.EndCover();

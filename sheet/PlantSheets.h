@@ -1,7 +1,8 @@
 // The calculation sheets of a whole plant in one PDF (--batch … --sheets OUT.pdf): a cover with
-// the projects, the date, a table of every row (tag, medium, W, A, d, status, the page its sheet
-// begins on, the error or warning) and a signature block for the set, then one sheet per row that
-// completed, in input order. Rows are spooled to a temporary file as the batch streams them (the
+// the projects, the date, the rows of each status, a table of every row (tag, medium, W, A, d, the
+// valve's columns of its sheet's front, its status, the page its sheet begins on, what decided the
+// status or the error) and a signature block for the set, then one sheet per row that completed,
+// in input order; every page's foot also gives its page of the whole PDF. Rows are spooled to a temporary file as the batch streams them (the
 // values as they were parsed, each text with its length, never read as a table again), so memory
 // holds one sheet at a time and, for the page index, 8 bytes a row. The PDF goes through the same
 // output as the result table: beside its target until whole, written into a FIFO or device, "-"
@@ -57,9 +58,9 @@ private:
     bool moreProjects_ = false;
 };
 
-// The cover's "error or warning" of a row: the error box's text when the row stopped, else the
-// math library's boxes and the cross-check's line (shortfall, marginal or not compared); empty
-// when there was none.
+// The cover's 说明 of a row: the error box's text when the row stopped; else what decided its
+// status unless it passes or is valid (after the banner "计算结果无效，不能用于选阀" when invalid),
+// then the math library's boxes; empty when there is nothing to say.
 std::string CoverMessage(const cases::CaseResult& result);
 
 }  // namespace sheet

@@ -3,10 +3,12 @@
 
 #include <QMimeData>
 #include <algorithm>
+#include <string_view>
 
 #include "calc/Derivation.h"
 #include "calc/SelectionIndex.h"
 #include "calc/SheetValues.h"
+#include "cases/HeadlessForm.h"
 
 namespace sheet {
 
@@ -39,7 +41,8 @@ const InputName kInputs[] = {
     {"Edit6", "容器总长", "L", "m"},
     {"Edit7", "容器内最高液位", "h", "m"},
     {"Edit9", "设备最高操作压力", "Pw", "MPa（表压）"},
-    {"Edit10", "额定泄放系数", "K", "–"},
+    // GB/T 12241's term after the window's caption, once; "流量系数 K" on the rest of the sheet.
+    {"Edit10", "流量系数", "K（额定排量系数）", "–"},
     {"Edit11", "气体分子量", "M", "kg/kmol"},
     {"Edit12", "压缩因子", "Z", "–"},
     {"Edit13", "进口处介质温度", "T", "°C"},
@@ -49,6 +52,8 @@ const InputName kInputs[] = {
     {"Edit8", "安全阀出口侧压力", "Po", "MPa（绝压）"},
     {"Edit17", "入口处液体密度", "ρ", "kg/m³"},
 };
+
+constexpr const char* kLatentHeatEdit = "Edit4";  // q
 
 const char* const kSelectionNames[] = {"保温类型", "压力设备类型", "外壁校正系数", "安全阀开启方式", "介质类型"};
 constexpr int kWallFactorSelection = 2;
@@ -108,7 +113,46 @@ QString HtmlTable(const Section& s, int padding = 1)
     return html + QStringLiteral("</table>");
 }
 
+// The status line's colours on screen and paper: red for 无效 and 不合格, amber for 待定, 偏小 and
+// 略小, green for 合格 and 有效.
+struct StatusColours {
+    const char* background;
+    const char* text;
+};
+StatusColours ColoursOf(calc::CaseStatus status)
+{
+    switch (status) {
+    case calc::CaseStatus::Invalid:
+    case calc::CaseStatus::Fail: return {"#fde2e2", "#a00000"};
+    case calc::CaseStatus::Pending:
+    case calc::CaseStatus::Shortfall:
+    case calc::CaseStatus::Marginal: return {"#fff3cd", "#7a4a00"};
+    case calc::CaseStatus::Pass:
+    case calc::CaseStatus::Valid: break;
+    }
+    return {"#e3f2e3", "#1e5a1e"};
+}
+
+// What follows "结论：无效。" and the like: the banner and its reasons for an invalid case, else
+// the reasons, worst first.
+QString StatusDetail(const Sheet& sheet)
+{
+    QStringList reasons;
+    for (const std::string& reason : sheet.verdict.reasons)
+        reasons << Utf8(reason);
+    const QString joined = reasons.join(QStringLiteral("；"));
+    if (sheet.verdict.status == calc::CaseStatus::Invalid)
+        return QString::fromUtf8(kInvalidBanner) + (joined.isEmpty() ? QString() : QStringLiteral("：") + joined) + u'。';
+    return joined.isEmpty() ? QString() : joined + u'。';
+}
+
 }  // namespace
+
+QString StatusLine(const Sheet& sheet)
+{
+    return QString::fromUtf8(kStatusLead) + QString::fromUtf8(calc::CaseStatusCaption(sheet.verdict.status)) + u'。' +
+           StatusDetail(sheet);
+}
 
 Section SignatureSection()
 {
@@ -147,9 +191,7 @@ const Section* Sheet::Find(const QString& heading) const
 
 QString Sheet::PlainText() const
 {
-    QStringList lines{TitleOf(*this)};
-    if (!invalid.isEmpty())
-        lines << QString::fromUtf8(kInvalidBanner) + QStringLiteral("：") + invalid.join(QStringLiteral("；")) + u'。';
+    QStringList lines{TitleOf(*this), StatusLine(*this)};
     for (const auto& [caption, text] : HeadRows(*this, false))
         lines << caption + u'\t' + text;
     for (const Section& s : sections) {
@@ -176,10 +218,11 @@ QString Sheet::Html(bool paged) const
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"><title>%1</title></head><body>"
                                   "<h2 align=\"center\">%1</h2>")
                        .arg(TitleOf(*this).toHtmlEscaped());
-    if (!invalid.isEmpty())
-        html += QStringLiteral("<table border=\"2\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>"
-                               "<td bgcolor=\"#fde2e2\"><font color=\"#a00000\"><b>%1</b>：%2。</font></td></tr></table>")
-                    .arg(QString::fromUtf8(kInvalidBanner), invalid.join(QStringLiteral("；")).toHtmlEscaped());
+    const StatusColours colours = ColoursOf(verdict.status);
+    html += QStringLiteral("<table border=\"2\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>"
+                           "<td bgcolor=\"%1\"><font color=\"%2\"><b>%3%4。</b>%5</font></td></tr></table>")
+                .arg(QString::fromLatin1(colours.background), QString::fromLatin1(colours.text), QString::fromUtf8(kStatusLead),
+                     QString::fromUtf8(calc::CaseStatusCaption(verdict.status)), StatusDetail(*this).toHtmlEscaped());
     html += QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"1\">");
     for (const auto& [caption, text] : HeadRows(*this, paged))
         html += QStringLiteral("<tr><td><b>%1：</b></td><td>%2</td></tr>").arg(caption.toHtmlEscaped(), text.toHtmlEscaped());
@@ -236,6 +279,7 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
                                                      QString::fromUtf8(kResults[i].unit));
         res.rows.back() << text;
     }
+    res.notes << QString::fromUtf8(kResultsNote);
 
     Section& sel = sheet.AddSection(QString::fromUtf8(kSelectionsHeading), {QStringLiteral("项目"), QStringLiteral("选择")});
     sel.across = 2;
@@ -262,6 +306,8 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
             remark = QString::fromUtf8(kNotEntering);
         else if (text.isEmpty())
             remark = QString::fromUtf8(kBlankAsZero);
+        else if (input.edit == std::string_view(kLatentHeatEdit) && !c.latentHeatNote.empty())
+            remark = Utf8(c.latentHeatNote);  // q filled from IAPWS-IF97, with the pressure it was taken at
         in.rows.push_back({QString::fromUtf8(input.name) + u' ' + QString::fromUtf8(input.symbol), text,
                            QString::fromUtf8(input.unit), remark});
     }
@@ -289,9 +335,19 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
         sheet.invalid << Utf8(reason);
     sheet.pressures = calc::MethodPressuresOf(snapshot);
     SetPressureBasis(sheet, c.designPressure);
-    SetCrossCheck(sheet, CrossCheckOfCase(c), c.drainageCredit);
-    SetWaterNotes(sheet, WaterNotesOfCase(c));
-    AddValveSelection(sheet, c);
+
+    // The cross-check, the water notes, the selection and the case's one status, as the batch's
+    // row of the same case has them: one run of the calculation without a window.
+    cases::HeadlessCalculator calculator;
+    const cases::CaseResult result = calculator.Calculate(c);
+    calc::CrossCheckResult cross = result.crossCheck;
+    if (!result.crossChecked)
+        cross.reason = "计算未完成";
+    SetCrossCheck(sheet, cross, c.drainageCredit);
+    SetWaterNotes(sheet, result.waterNotes);
+    if (result.crossChecked)
+        SetValveSelection(sheet, result.selection, result.crossCheck, c.valve, result.verdict);
+    sheet.verdict = result.verdict;
     return sheet;
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/CaseStatus.h"
 #include "calc/CrossCheck.h"
 #include "calc/SheetValues.h"
 #include "calc/ValveSelection.h"
@@ -44,8 +45,11 @@ struct Sheet {
     // The method's set and relieving pressures of the case, for the pressure basis.
     calc::MethodPressures pressures;
 
-    // Why the results are not usable to choose a valve; a banner under the title when any.
+    // Why the results are not usable to choose a valve (the banner's reasons when any).
     QStringList invalid;
+    // The case's one status (calc::CaseVerdictOf) and what decided it: the line under the title
+    // and the last row of the front, the same as the plant cover's and the batch's status.
+    calc::CaseVerdict verdict;
 
     std::vector<Section> sections;
     QStringList notes;  // "注意": traps and warnings that apply to this case
@@ -64,8 +68,12 @@ struct Sheet {
     QMimeData* MimeData() const;
 };
 
-// Headings of the sections every sheet has, in this order (the basis follows the derivation).
+// Headings of the sections every sheet has, in this order (the basis follows the derivation). The
+// front (the valve's data and the case's status) comes first once the selection is known.
+inline constexpr const char* kFrontHeading = "选型数据";
 inline constexpr const char* kResultsHeading = "计算结果";
+// Under the four results: whose method they are.
+inline constexpr const char* kResultsNote = "以上四项为按本方法（GB/T 150.1 附录B）的计算结果。";
 inline constexpr const char* kSelectionsHeading = "类型选择";
 inline constexpr const char* kInputsHeading = "输入数据";
 inline constexpr const char* kDerivationHeading = "计算过程";
@@ -81,6 +89,10 @@ Section SignatureSection();
 
 inline constexpr const char* kTitle = "安全阀计算书";
 inline constexpr const char* kInvalidBanner = "计算结果无效，不能用于选阀";
+// The status line under the title: "结论：不合格。<the reasons, worst first>。"; for an invalid case
+// "结论：无效。计算结果无效，不能用于选阀：<the reasons>。".
+inline constexpr const char* kStatusLead = "结论：";
+QString StatusLine(const Sheet& sheet);
 // The sheet's title, naming the valve: "安全阀计算书　位号 V-101" (the title alone without a tag).
 QString TitleOf(const Sheet& sheet);
 inline constexpr const char* kProgramName = "安全阀计算软件";
@@ -103,6 +115,9 @@ calc::CrossCheckResult CrossCheckOfCase(const cases::Case& c);
 // Puts the cross-check into the sheet, replacing what an earlier call put there (the window
 // calls it again when the case's drainage option changes).
 void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageCredit);
+// Writes the cross-check's notes again with the assumptions on the chosen valve: its type and
+// its back-pressure factor (SetValveSelection calls it).
+void SetCrossCheckAssumptions(Sheet& sheet, const calc::CrossCheckResult& r, const calc::ValveSelectionResult& selection);
 
 // The water and steam notes of a case calculated as one click, quietly (none for a gas, nor for
 // a liquid not marked as water), and putting them into 注意 in place of those put there before.
@@ -113,15 +128,35 @@ void SetWaterNotes(Sheet& sheet, const std::vector<std::string>& notes);
 // the checker) and, on a failed check, its lines in 注意.
 inline constexpr const char* kValveHeading = "选型与校核";
 inline constexpr const char* kValveChecklistHeading = "选型校核清单";
-// Puts the selection into the sheet, replacing what an earlier call put there (the window calls
-// it again when the case's valve or drainage option changes).
 // The selection of a case calculated as one click, quietly; nothing when it stopped.
 void AddValveSelection(Sheet& sheet, const cases::Case& c);
+// Puts the selection into the sheet with the case's status as the calculation gave it, replacing
+// what an earlier call put there: the front (first), the section "选型与校核" with its checklist,
+// the failed checks in 注意, the cross-check's assumptions on the chosen valve, and the status.
+void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
+                       const cases::ValveTexts& valve, const calc::CaseVerdict& verdict);
+// The same for the window, which calls it again when the case's valve, drainage option or design
+// pressure changes: the status from calc::CaseVerdictOf on the sheet's invalid reasons, `cross`
+// and `r`, as the calculation would give it.
 void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
                        const cases::ValveTexts& valve);
-// The cover's one line for a row: the suggested letter, the chosen valve (its model, else its
-// letter or area) and its verdict ("建议 J；A42Y 不合格"); empty when there is nothing to say.
-QString ValveCoverText(const calc::ValveSelectionResult& r, const cases::ValveTexts& valve);
+
+// The valve's data as the front of a sheet and the plant cover's row give them, from one place.
+struct FrontTexts {
+    QString pset;         // the nameplate's set pressure Pset [MPa gauge], "1.18"; "—" when not known
+    QString pz;           // the set pressure the formulas take, Pz = Pset + 0.1 [MPa abs], "1.28"; "—"
+    QString design;       // the design pressure [MPa gauge] as the cross-check takes it; empty when not given
+    QString required;     // max(P_m, P_api) [mm²], "59.9510"; empty when neither is known
+    QString governing;    // "按本方法" / "按 API"; why neither is known
+    QString suggested;    // "D", ">T", or for a low-lift valve "向制造厂选型"; empty when nothing is known
+    QString suggestion;   // "D（有效面积 70.9676 mm²）", ">T（…）", "按所需面积向制造厂选型（A·K ≥ …，d = … mm）", "—"
+    bool lowLift = false; // a low-lift valve: no API 526 letter, the required area instead
+    QString valve;        // "A42Y-16C，DN50 × DN80，PN16，常规式，API 526 D" or the maker's A_r and K_r; "未选阀门"
+    QString valveVerdict; // calc::VerdictText; "未校核（计算结果无效）"; empty when no valve is chosen
+};
+// `invalid`: the results cannot be used to choose a valve (nothing of the valve is checked).
+FrontTexts FrontOf(const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
+                   const cases::ValveTexts& valve, bool invalid);
 
 // The pressure basis: a one-row table after the basis and before the cross-check (the nameplate
 // set pressure Pset = Pz − 0.1 MPa gauge, the design pressure or "未给出", the relieving pressure

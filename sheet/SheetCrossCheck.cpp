@@ -15,6 +15,18 @@ QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 
 const QString kWarningStart = QStringLiteral("对照 API");
 
+// Under the steps: the verdict in full, then the assumptions (on the chosen valve when given).
+QString CrossCheckNotes(const calc::CrossCheckResult& r, bool drainageCredit, const calc::ValveSelectionResult* selection)
+{
+    QString notes = Utf8(calc::CrossCheckVerdictDetail(r)) + QStringLiteral("假设：");
+    const std::vector<std::string> assumptions = selection != nullptr
+                                                     ? calc::CrossCheckAssumptions(r, drainageCredit, *selection)
+                                                     : calc::CrossCheckAssumptions(r, drainageCredit);
+    for (const std::string& assumption : assumptions)
+        notes += Utf8(assumption);
+    return notes;
+}
+
 }  // namespace
 
 calc::CrossCheckResult CrossCheckOfCase(const cases::Case& c)
@@ -49,15 +61,20 @@ void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageC
             formula += (formula.isEmpty() ? QString() : QStringLiteral(" = ")) + Utf8(step.substituted);
         section.rows.push_back({Utf8(step.name), formula, Utf8(step.value)});
     }
-    QString notes = Utf8(calc::CrossCheckVerdictDetail(r)) + QStringLiteral("假设：");
-    for (const std::string& assumption : calc::CrossCheckAssumptions(r, drainageCredit))
-        notes += Utf8(assumption);
-    section.notes << notes;
+    section.notes << CrossCheckNotes(r, drainageCredit, nullptr);
 
     // In 注意 one line when the capacity is smaller than API's; the causes go with the section.
     if (r.verdict == calc::CrossVerdict::Shortfall || r.verdict == calc::CrossVerdict::Marginal)
         sheet.notes << Utf8(calc::CrossCheckCornerText(r)) +
                            QStringLiteral("（R = %1），见“对照计算”。").arg(Utf8(calc::CrossRatio(r.ratio, true)));
+}
+
+void SetCrossCheckAssumptions(Sheet& sheet, const calc::CrossCheckResult& r, const calc::ValveSelectionResult& selection)
+{
+    const QString heading = QString::fromUtf8(kCrossCheckHeading);
+    for (Section& s : sheet.sections)
+        if (s.heading == heading)
+            s.notes = QStringList{CrossCheckNotes(r, r.input.drainageCredit, &selection)};
 }
 
 }  // namespace sheet

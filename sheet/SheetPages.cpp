@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "sheet/Fonts.h"
 
@@ -37,6 +38,10 @@ constexpr int kKeepPasses = 20;   // heading moves before giving up (each moves 
 constexpr int kHeadingLevel = 3;  // <h3>: the headings kept with what follows them
 constexpr int kWholeTableRows = 6;  // a table of at most this many rows is kept on one page
 constexpr int kClosingRounds = 2;   // rounds of the keeping steps before the last
+constexpr qreal kCssDpi = 96;
+constexpr qreal kRowPastFootMm = 1;  // how far past a page's foot a row that would break is pushed
+// The bottom padding a cell was given to keep the row below it whole [CSS px].
+constexpr int kAddedPadding = QTextFormat::UserProperty + 1;       // the resolution at which a style sheet's pixel is one device pixel
 
 const char* const kStyle =
     "h2 { font-size: 14pt; margin-top: 0px; margin-bottom: 4px; }"
@@ -65,8 +70,9 @@ void BreakBefore(QTextDocument& doc, const QTextBlock& block)
 
 // Moves each heading that would end a page without the first row of what follows it (a short
 // table such as the signatures: without all of it) onto the next page, until none does.
-void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
+bool KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
 {
+    bool changed = false;
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const auto pageOf = [pageHeight](const QRectF& r) { return static_cast<int>(std::floor((r.top() + 1) / pageHeight)); };
     for (int pass = 0; pass < kKeepPasses; ++pass) {
@@ -99,8 +105,10 @@ void KeepHeadingsWithContent(QTextDocument& doc, qreal pageHeight)
                 heading = it.currentBlock();
         }
         if (!moved)
-            return;
+            return changed;
+        changed = true;
     }
+    return changed;
 }
 
 // Text broken into lines within a width: at word boundaries where it can, anywhere where a word
@@ -135,8 +143,9 @@ private:
 // one page is also drawn on that page only, so the PDF's text layer holds it once. Each paragraph
 // that would straddle a page end starts the next page instead (one that is taller than a page
 // stays where it is). Tables break between their rows and repeat their header.
-void KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
+bool KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
 {
+    bool changed = false;
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     const auto pageOf = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
     for (int pass = 0; pass < kKeepPasses; ++pass) {
@@ -152,8 +161,125 @@ void KeepParagraphsWhole(QTextDocument& doc, qreal pageHeight)
             }
         }
         if (!moved)
-            return;
+            return changed;
+        changed = true;
     }
+    return changed;
+}
+
+// A table row is read across: Qt breaks a row between two lines of its cells when they do not all
+// fit, and the row's first lines would then stand at the foot of one page and its last lines
+// under the repeated header of the next (the PDF's text layer holds the first ones on both). A row
+// that would break starts the next page whole instead: the row above it is made taller by its
+// cells' bottom padding, down past the page's foot, and Qt then takes the row to the next page.
+// A small table (kWholeTableRows), or a row at the table's head, takes the table's heading with
+// it to the next page instead (a break before the heading). A row taller than a page breaks where
+// it must. The padding added by an earlier call is taken off first, as the tables may have moved
+// since; returns whether the layout changed.
+bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const qreal scale = layout->paintDevice()->logicalDpiY() / kCssDpi;  // device units per CSS pixel
+    const qreal beyond = Mm(*layout->paintDevice(), kRowPastFootMm);
+    const auto pageOfTop = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
+    const auto pageOfBottom = [pageHeight](qreal y) { return static_cast<int>(std::floor((y - 2) / pageHeight)); };
+    std::vector<QTextTable*> tables;
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            tables.push_back(table);
+    // The padding each cell was given, by its position in the document.
+    const auto added = [&tables] {
+        std::vector<std::pair<int, qreal>> cells;
+        for (QTextTable* table : tables)
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCellFormat format = table->cellAt(row, column).format().toTableCellFormat();
+                    if (format.hasProperty(kAddedPadding))
+                        cells.emplace_back(table->cellAt(row, column).firstPosition(), format.doubleProperty(kAddedPadding));
+                }
+        return cells;
+    };
+    // A padding still does its work while the row below it starts a later page than the padded
+    // row's text ends on; once one no longer does (what is above it moved), every padding is taken
+    // off and worked out afresh.
+    const auto rowTop = [layout](const QTextTable* table, int row) {
+        qreal top = std::numeric_limits<qreal>::max();
+        for (int column = 0; column < table->columns(); ++column)
+            top = std::min(top, layout->blockBoundingRect(table->cellAt(row, column).firstCursorPosition().block()).top());
+        return top;
+    };
+    const auto rowTextBottom = [layout](const QTextTable* table, int row) {
+        qreal bottom = 0;
+        for (int column = 0; column < table->columns(); ++column)
+            bottom = std::max(bottom, layout->blockBoundingRect(table->cellAt(row, column).lastCursorPosition().block()).bottom());
+        return bottom;
+    };
+    const std::vector<std::pair<int, qreal>> before = added();
+    bool stale = false;
+    for (QTextTable* table : tables)
+        for (int row = 0; row + 1 < table->rows() && !stale; ++row)
+            stale = table->cellAt(row, 0).format().hasProperty(kAddedPadding)
+                    && pageOfTop(rowTop(table, row + 1)) <= pageOfBottom(rowTextBottom(table, row));
+    if (stale) {
+        for (QTextTable* table : tables)
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell cell = table->cellAt(row, column);
+                    QTextTableCellFormat format = cell.format().toTableCellFormat();
+                    if (!format.hasProperty(kAddedPadding))
+                        continue;
+                    format.setBottomPadding(format.bottomPadding() - format.doubleProperty(kAddedPadding));
+                    format.clearProperty(kAddedPadding);
+                    cell.setFormat(format);
+                }
+        doc.markContentsDirty(0, doc.characterCount());
+    }
+
+    bool headingMoved = false;
+    for (int pass = 0; pass < kKeepPasses; ++pass) {
+        bool moved = false;
+        QTextBlock heading;  // the last root block with text before the current table
+        for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd() && !moved; ++it) {
+            auto* table = qobject_cast<QTextTable*>(it.currentFrame());
+            if (table == nullptr) {
+                if (it.currentFrame() == nullptr && !it.currentBlock().text().isEmpty())
+                    heading = it.currentBlock();
+                continue;
+            }
+            const int header = table->format().headerRowCount();
+            const QRectF whole = layout->frameBoundingRect(table);
+            if (pageOfTop(whole.top()) == pageOfBottom(whole.bottom()))
+                continue;  // on one page: no row breaks
+            for (int row = 0; row < table->rows() && !moved; ++row) {
+                const qreal top = rowTop(table, row);
+                const qreal bottom = rowTextBottom(table, row);
+                if (pageOfTop(top) == pageOfBottom(bottom) || bottom - top >= pageHeight)
+                    continue;
+                if (row <= header || table->rows() <= kWholeTableRows) {
+                    if (heading.isValid() && heading.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_AlwaysBefore) {
+                        BreakBefore(doc, heading);
+                        moved = headingMoved = true;
+                    }
+                    break;  // nothing more to do for this table
+                }
+                const qreal extra = ((pageOfTop(top) + 1) * pageHeight - top + beyond) / scale;
+                for (int column = 0; column < table->columns(); ++column) {
+                    QTextTableCell above = table->cellAt(row - 1, column);
+                    QTextTableCellFormat format = above.format().toTableCellFormat();
+                    const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
+                                                                                                  : table->format().cellPadding();
+                    format.setBottomPadding(padding + extra);
+                    format.setProperty(kAddedPadding, format.doubleProperty(kAddedPadding) + extra);
+                    above.setFormat(format);
+                }
+                doc.markContentsDirty(0, doc.characterCount());
+                moved = true;
+            }
+        }
+        if (!moved)
+            break;
+    }
+    return headingMoved || added() != before;
 }
 
 // The notes and the signatures close a sheet, and a checker signs below the notes he has read:
@@ -205,6 +331,53 @@ void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
     }
 }
 
+// Qt's layout can start a block with a page break two pages on instead of one: after a table
+// whose last border or hidden closing line reaches the next page, or ends within a line of the
+// page's foot, it counts that next page as begun already, and the break then leaves it with
+// nothing but the head and the foot. Such a block gets, in place of the break, a top margin that
+// brings it to the top of the page after the content before it, as far below that page's top as
+// the break would have put it; everything after it moves up by exactly one page, so no paragraph
+// or heading that the other steps placed is parted by the move.
+void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
+{
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    const qreal scale = layout->paintDevice()->logicalDpiY() / kCssDpi;  // device units per CSS pixel
+    const auto pageOfTop = [pageHeight](qreal y) { return static_cast<int>(std::floor((y + 1) / pageHeight)); };
+    const auto pageOfBottom = [pageHeight](qreal y) { return static_cast<int>(std::floor((y - 1) / pageHeight)); };
+    for (int pass = 0; pass < kKeepPasses; ++pass) {
+        bool moved = false;
+        qreal contentBottom = 0;  // the lowest point of everything before the current block
+        for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd() && !moved; ++it) {
+            if (QTextFrame* frame = it.currentFrame()) {
+                contentBottom = std::max(contentBottom, layout->frameBoundingRect(frame).bottom());
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            const QRectF r = layout->blockBoundingRect(block);
+            const int page = pageOfTop(r.top());
+            if (block.blockFormat().pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore && contentBottom > 0
+                && page > pageOfBottom(contentBottom) + 1) {
+                const qreal target = (pageOfBottom(contentBottom) + 1) * pageHeight + (r.top() - page * pageHeight);
+                QTextBlockFormat format = block.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                // The margin the layout applies also depends on the block before; measured until it lands.
+                for (int attempt = 0; attempt < 3; ++attempt) {
+                    QTextCursor(block).setBlockFormat(format);
+                    doc.markContentsDirty(0, doc.characterCount());
+                    const qreal top = layout->blockBoundingRect(block).top();
+                    if (std::fabs(top - target) < 1)
+                        break;
+                    format.setTopMargin(std::max<qreal>(0, format.topMargin() + (target - top) / scale));
+                }
+                moved = true;
+            }
+            contentBottom = std::max(contentBottom, r.bottom());
+        }
+        if (!moved)
+            return;
+    }
+}
+
 // The sheet laid out on the device's pages (body height only; head and foot are painted apart).
 std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight)
 {
@@ -218,14 +391,23 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     doc->setPageSize(QSizeF(device.width(), body));
     // Each step can push what follows down: a paragraph or heading moved above the notes can part
     // them from the signatures again, so the closing part is kept together once more after the
-    // others, and they once more for what it left (notes taller than a page).
+    // others, and they once more for what it left (notes taller than a page). Then the steps run
+    // until none of them changes the layout any more (a row kept whole can part a paragraph below
+    // it, a heading moved can take a table whose rows were kept whole by an earlier round).
     for (int round = 0; round < kClosingRounds; ++round) {
+        KeepTableRowsWhole(*doc, body);
         KeepParagraphsWhole(*doc, body);
         KeepHeadingsWithContent(*doc, body);
         KeepNotesWithSignatures(*doc, body);
     }
-    KeepParagraphsWhole(*doc, body);
-    KeepHeadingsWithContent(*doc, body);
+    for (int round = 0; round < kKeepPasses; ++round) {
+        bool changed = KeepTableRowsWhole(*doc, body);
+        changed = KeepParagraphsWhole(*doc, body) || changed;
+        changed = KeepHeadingsWithContent(*doc, body) || changed;
+        if (!changed)
+            break;
+    }
+    NoEmptyPageBeforeABreak(*doc, body);
     return doc;
 }
 
@@ -277,27 +459,43 @@ qreal HeadHeight(const Sheet& sheet, QPaintDevice& device)
     return Head(HeadLeft(sheet), WhenText(sheet.when), device).height;
 }
 
-// Cover columns: title and share of the width.
+// Cover columns: title (U+2028 between its lines) and share of the width. A row's results, W, A
+// and d, stand one under the other in one cell, as do its tag and medium; the valve's columns are
+// those of each sheet's front.
 struct CoverColumn {
     const char* title;
     qreal share;
     Qt::Alignment align;  // numbers to the right
 };
-const CoverColumn kCoverColumns[] = {{"序号", 0.05, Qt::AlignRight},     {"位号", 0.12, Qt::AlignLeft},
-                                     {"介质", 0.12, Qt::AlignLeft},      {"W (kg/h)", 0.11, Qt::AlignRight},
-                                     {"A (mm²)", 0.10, Qt::AlignRight},  {"d (mm)", 0.10, Qt::AlignRight},
-                                     {"状态", 0.06, Qt::AlignLeft},      {"页码", 0.06, Qt::AlignRight},
-                                     {"错误、警告及选型", 0.28, Qt::AlignLeft}};
+const CoverColumn kCoverColumns[] = {
+    {"序号", 0.05, Qt::AlignRight},
+    {"位号\u2028介质", 0.10, Qt::AlignLeft},
+    {"W (kg/h)\u2028A (mm²)\u2028d (mm)", 0.12, Qt::AlignRight},
+    {"Pset\u2028(MPa 表压)", 0.07, Qt::AlignRight},
+    {"所需 A·K (mm²)", 0.10, Qt::AlignRight},
+    {"建议孔口", 0.085, Qt::AlignLeft},
+    {"所选阀门及校核", 0.15, Qt::AlignLeft},
+    {"状态", 0.065, Qt::AlignLeft},
+    {"页码", 0.05, Qt::AlignRight},
+    {"说明", 0.21, Qt::AlignLeft},
+};
 constexpr std::size_t kCoverColumnCount = std::size(kCoverColumns);
 
-// The last cell: the error or warning first, then the suggested orifice and the chosen valve's verdict.
 std::array<QString, kCoverColumnCount> CoverCells(long number, const CoverRow& row)
 {
-    const QString last = row.message.simplified()
-                         + (row.message.isEmpty() || row.valve.isEmpty() ? QString() : QStringLiteral("；"))
-                         + row.valve.simplified();
-    return {QString::number(number), row.tag.simplified(), row.medium.simplified(), row.w, row.a, row.d,
-            row.status, row.page, last};
+    const QChar line = QChar::LineSeparator;
+    const QString results = row.w.isEmpty() && row.a.isEmpty() && row.d.isEmpty() ? QString()
+                                                                                  : row.w + line + row.a + line + row.d;
+    return {QString::number(number),
+            row.tag.simplified() + line + row.medium.simplified(),
+            results,
+            row.pset,
+            row.required,
+            row.suggested,
+            row.valve.simplified(),
+            QString::fromUtf8(calc::CaseStatusCaption(row.status)),
+            row.page,
+            row.message.simplified()};
 }
 
 constexpr qreal kCoverSignatureRowLines = 2.4;  // room to sign by hand
@@ -326,6 +524,7 @@ void PagePainter::NewPage()
     if (pageUsed_)
         device_.newPage();
     pageUsed_ = true;
+    ++filePage_;
 }
 
 qreal PagePainter::PaintHead(const QString& left, const QString& right)
@@ -352,9 +551,18 @@ void PagePainter::PaintFoot(const QString& text)
     const qreal top = device_.height() - Mm(device_, kFootMm);
     const qreal width = device_.width();
     painter_.drawLine(QPointF(0, top + Mm(device_, 1.5)), QPointF(width, top + Mm(device_, 1.5)));
-    painter_.drawText(QRectF(0, top + Mm(device_, 2), width, Mm(device_, kFootMm - 2)), Qt::AlignHCenter | Qt::AlignBottom,
-                      text);
+    const QRectF band(0, top + Mm(device_, 2), width, Mm(device_, kFootMm - 2));
+    painter_.drawText(band, Qt::AlignHCenter | Qt::AlignBottom, text);
+    if (filePages_ > 0)
+        painter_.drawText(band, Qt::AlignRight | Qt::AlignBottom,
+                          QStringLiteral("本文件第 %1 页 / 共 %2 页").arg(filePage_).arg(filePages_));
     painter_.restore();
+}
+
+void PagePainter::NumberTheFile(long total)
+{
+    filePages_ = total;
+    filePage_ = 0;
 }
 
 int PagePainter::PaintSheet(const Sheet& sheet)
@@ -400,10 +608,14 @@ QString PagePainter::CoverSummaryText() const
                 .arg(cover_.rows - cover_.sheets) + newLine;
     QStringList counts;
     for (std::size_t i = 0; i < cover_.statuses.size(); ++i)
-        counts << QStringLiteral("%1 %2 行").arg(QString::fromUtf8(kCoverStatuses[i])).arg(cover_.statuses[i]);
-    text += QStringLiteral("状态：%1。无效：计算出错停止，或计算结果无效、不能用于选阀；偏小、略小：对照 API 520/521，"
-                           "泄放能力偏小（R < 0.9）、略小（0.9 ≤ R < 1.0）。页码：该行计算书在本文件中的起始页。")
-                .arg(counts.join(QStringLiteral("，")));
+        counts << QStringLiteral("%1 %2 行")
+                      .arg(QString::fromUtf8(calc::CaseStatusCaption(static_cast<calc::CaseStatus>(i))))
+                      .arg(cover_.statuses[i]);
+    text += QStringLiteral("状态（由重到轻，与各计算书标题下的结论相同）：%1。").arg(counts.join(QStringLiteral("，"))) + newLine;
+    text += QStringLiteral("无效：计算出错停止，或计算结果无效、不能用于选阀；不合格：所选阀门或压力基准的校核不通过；"
+                           "待定：校核缺少数据，须补充或由校核人确认；偏小、略小：未选阀门，对照 API 520/521 泄放能力偏小"
+                           "（R < 0.9）、略小（0.9 ≤ R < 1.0）；合格：所选阀门按两种方法校核均合格；有效：未选阀门，"
+                           "泄放能力不小于 API。页码：该行计算书在本文件中的起始页。");
     return text;
 }
 
@@ -422,6 +634,19 @@ qreal PagePainter::CoverRowHeight(const CoverRow& row, long number)
 }
 
 qreal PagePainter::CoverHeaderHeight() const { return QFontMetricsF(Font(kTextPoints), &device_).height() * 1.6; }
+
+// The table's header row: its titles wrapped in their columns, as the rows' cells are.
+qreal PagePainter::CoverTableHeaderHeight() const
+{
+    const QFont font = Font(kTextPoints, true);
+    const qreal line = QFontMetricsF(font, &device_).height();
+    qreal text = line;
+    for (const CoverColumn& column : kCoverColumns) {
+        const qreal inner = device_.width() * column.share - 2 * Mm(device_, kCellPaddingMm);
+        text = std::max(text, Wrapped(QString::fromUtf8(column.title), font, device_, inner, Qt::AlignLeft).Height());
+    }
+    return text + line * 0.6;
+}
 
 qreal PagePainter::CoverTitleHeight() const
 {
@@ -456,7 +681,7 @@ void PagePainter::BeginCoverCount(const CoverSummary& summary)
     cover_ = summary;
     coverHead_ = Head(CoverHeadLeft(), WhenText(cover_.when), device_).height;
     coverBodyBottom_ = coverHead_ + BodyHeight(device_, coverHead_);
-    coverFirstRowTop_ = coverHead_ + CoverTitleHeight() + CoverHeaderHeight();
+    coverFirstRowTop_ = coverHead_ + CoverTitleHeight() + CoverTableHeaderHeight();
     rowTop_ = coverFirstRowTop_;
     countedRows_ = 0;
     countedPages_ = 1;
@@ -468,7 +693,7 @@ void PagePainter::CountCoverRow(const CoverRow& row)
     const qreal height = CoverRowHeight(row, countedRows_);
     if (!CoverRowFits(height)) {
         ++countedPages_;
-        coverFirstRowTop_ = coverHead_ + CoverHeaderHeight();
+        coverFirstRowTop_ = coverHead_ + CoverTableHeaderHeight();
         rowTop_ = coverFirstRowTop_;
     }
     rowTop_ += height;
@@ -496,7 +721,7 @@ void PagePainter::PaintCoverHead(bool tableHeader)
     ++coverPage_;
     const qreal head = PaintHead(CoverHeadLeft(), WhenText(cover_.when));
     PaintFoot(QStringLiteral("汇总表 第 %1 页 共 %2 页").arg(coverPage_).arg(coverPages_));
-    const qreal headerHeight = CoverHeaderHeight();
+    const qreal headerHeight = CoverTableHeaderHeight();
     qreal y = head;
     const qreal width = device_.width();
     painter_.save();
@@ -512,15 +737,18 @@ void PagePainter::PaintCoverHead(bool tableHeader)
         y += summary.Height() + QFontMetricsF(Font(kTextPoints), &device_).height() * 0.6;
     }
     if (tableHeader) {
-        painter_.setFont(Font(kTextPoints, true));
+        const QFont font = Font(kTextPoints, true);
+        const qreal line = QFontMetricsF(font, &device_).height();
+        painter_.setFont(font);
         qreal x = 0;
         for (const CoverColumn& column : kCoverColumns) {
             const QRectF cell(x, y, width * column.share, headerHeight);
             painter_.fillRect(cell, QColor(0xe8, 0xe8, 0xe8));
             painter_.drawRect(cell);
-            painter_.drawText(cell.adjusted(Mm(device_, kCellPaddingMm), 0, -Mm(device_, kCellPaddingMm), 0),
-                              Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(column.title));
-            x += width * column.share;
+            const qreal inner = cell.width() - 2 * Mm(device_, kCellPaddingMm);
+            Wrapped(QString::fromUtf8(column.title), font, device_, inner, Qt::AlignLeft)
+                .Draw(painter_, QPointF(x + Mm(device_, kCellPaddingMm), y + line * 0.3));
+            x += cell.width();
         }
         y += headerHeight;
     }

@@ -10,6 +10,7 @@
 #include <array>
 #include <memory>
 
+#include "calc/CaseStatus.h"
 #include "sheet/Sheet.h"
 
 class QPagedPaintDevice;
@@ -19,23 +20,21 @@ namespace sheet {
 // Sets A4 portrait with the sheet's margins on a printer or PDF writer.
 void UseSheetPageLayout(QPagedPaintDevice& device);
 
-// One row of the cover table of a plant's sheets.
+// One row of the cover table of a plant's sheets. The valve's columns are the sheet's front
+// (FrontTexts), the status the sheet's own.
 struct CoverRow {
     QString tag;
     QString medium;
     QString w, a, d;   // result texts; empty for a row that stopped with an error box
-    QString status;    // one of kCoverStatuses
+    QString pset;      // the nameplate's set pressure [MPa gauge]
+    QString required;  // max(P_m, P_api) [mm²] and which method governs
+    QString suggested; // the suggested orifice, or "向制造厂选型" for a low-lift valve
+    QString valve;     // the chosen valve and its verdict, or "未选阀门"
+    calc::CaseStatus status = calc::CaseStatus::Invalid;
     QString page;      // the page of the PDF on which the row's sheet begins; empty without a sheet
-    QString valve;     // the suggested orifice, the chosen valve and its verdict
-    QString message;   // the error or warning of the row, empty when none
+    QString message;   // the error, the math library's boxes and what decided the status; empty when none
     bool hasSheet = false;
 };
-
-// A row's status on the cover: usable; not usable (it stopped with an error box, or its sheet
-// carries the invalid banner); the API cross-check finds its capacity short (R < 0.9) or a little
-// short (0.9 ≤ R < 1.0).
-enum class CoverStatus { Valid, Invalid, Shortfall, Marginal };
-inline constexpr const char* kCoverStatuses[] = {"有效", "无效", "偏小", "略小"};
 
 // What the cover says of the whole set above its table.
 struct CoverSummary {
@@ -43,7 +42,7 @@ struct CoverSummary {
     QString projects;                // the rows' projects as the cover names them
     long rows = 0;
     long sheets = 0;                 // rows with a sheet
-    std::array<long, 4> statuses{};  // rows of each CoverStatus
+    std::array<long, calc::kCaseStatusCount> statuses{};  // rows of each calc::CaseStatus, worst first
 };
 
 // Paints on a paged device: each sheet starts on a fresh page.
@@ -58,6 +57,10 @@ public:
 
     // Paints a sheet; returns its number of pages.
     int PaintSheet(const Sheet& sheet);
+
+    // From here on, every page's foot also gives its page of the whole PDF, "本文件第 n 页 / 共 N
+    // 页" (`total` pages), beside its own numbering; the first page painted after this call is n = 1.
+    void NumberTheFile(long total);
 
     // The number of pages `sheet` takes when painted here.
     int SheetPages(const Sheet& sheet);
@@ -78,6 +81,7 @@ private:
     void NewPage();
     // Paints the head and returns its height, which grows when its text needs more than a line.
     qreal PaintHead(const QString& left, const QString& right);
+    // The page's own numbering in the middle, and the file's at the right when it is numbered.
     void PaintFoot(const QString& text);
     QFont Font(int pointSize, bool bold = false) const;
     // A new cover page: head, foot, on the first the title and the summary, then the table's
@@ -87,6 +91,7 @@ private:
     QString CoverSummaryText() const;
     qreal CoverRowHeight(const CoverRow& row, long number);
     qreal CoverHeaderHeight() const;
+    qreal CoverTableHeaderHeight() const;
     qreal CoverTitleHeight() const;
     qreal CoverSignaturesHeight() const;
     qreal CoverSignatureRowHeight() const;
@@ -95,6 +100,8 @@ private:
     QPagedPaintDevice& device_;
     QPainter painter_;
     bool pageUsed_ = false;
+    long filePage_ = 0;   // pages painted since NumberTheFile
+    long filePages_ = 0;  // 0: the file's pages are not numbered
 
     // The cover being painted.
     CoverSummary cover_;

@@ -52,16 +52,18 @@ void SetPressureBasis(Sheet& sheet, const std::string& designPressure)
                       sheet.notes.end());
 
     // One row: what the valve is set at, what the vessel allows, and where each method sizes it.
-    s.header = {QStringLiteral("整定压力 Pset（铭牌，表压）"), QStringLiteral("设计压力（MAWP，表压）"),
-                QStringLiteral("本方法泄放压力 %1（绝压）").arg(symbol), QStringLiteral("API 对照泄放压力 P1（绝压）")};
-    s.widths = {22, 22, 28, 28};
+    // Pz, which the formulas take, beside the nameplate's gauge Pset, 0.1 MPa below it.
+    s.header = {QStringLiteral("计算用整定压力 Pz（绝压）"), QStringLiteral("铭牌整定压力 Pset（表压）"),
+                QStringLiteral("设计压力（MAWP，表压）"), QStringLiteral("本方法泄放压力 %1（绝压）").arg(symbol),
+                QStringLiteral("API 对照泄放压力 P1（绝压）")};
+    s.widths = {17, 17, 18, 24, 24};
     QString accumulation = kUnknown;
     if (p.relief && pset && *pset > 0)
         accumulation = Percent((*p.relief - kAtmosphereAllowance - *pset) / *pset);
     calc::CrossCheckInput in;
     in.pz = p.pz.value_or(0.0);
     in.mawp = design.value_or(0.0);
-    s.rows.push_back({pset ? Mpa(*pset) : kUnknown, design ? Mpa(*design) : QStringLiteral("未给出"),
+    s.rows.push_back({p.pz ? Mpa(*p.pz) : kUnknown, pset ? Mpa(*pset) : kUnknown, design ? Mpa(*design) : QStringLiteral("未给出"),
                       p.relief ? Mpa(*p.relief) + QStringLiteral("，超压 ") + accumulation : kUnknown,
                       p.pz ? Mpa(calc::FireRelievingPressure(in)) + QStringLiteral("，超压 21 %") : kUnknown});
     if (p.pz)

@@ -1,19 +1,28 @@
-// The valve selection on the calculation sheet: its section and checklist after the
-// cross-check and, when the chosen valve fails a check, its lines among the notes.
+// The valve selection on the calculation sheet: the front (the valve's data and the case's
+// status, first), its section and checklist after the cross-check and, when the chosen valve
+// fails a check, its lines among the notes.
 #include <QString>
 #include <algorithm>
+#include <cmath>
 
+#include "calc/Derivation.h"
 #include "calc/ValveSelectionText.h"
 #include "cases/HeadlessForm.h"
+#include "runtime/NumberText.h"
 #include "sheet/Sheet.h"
 
 namespace sheet {
 
 namespace {
 
+constexpr double kAtmosphereAllowance = 0.1;  // [MPa] this method's step from gauge Pset to Pz
+
 QString Utf8(const std::string& s) { return QString::fromStdString(s); }
+QString Figure(double value) { return QString::fromStdString(rt::FormatFloat("0.0000", value)); }
+QString N(double value) { return QString::fromStdString(calc::DerivationNumber(value)); }
 
 const QString kNoteStart = QStringLiteral("选型校核：");
+const QString kUnknown = QStringLiteral("—");
 
 void RemoveSection(Sheet& sheet, const QString& heading)
 {
@@ -35,24 +44,115 @@ QString Identification(const cases::ValveTexts& v)
     return parts.join(QStringLiteral("，"));
 }
 
+// The front: the valve's data, then the case's status. Pset beside Pz, so that nobody reads a
+// nameplate 0.1 MPa too high.
+Section FrontSection(const FrontTexts& f, const calc::CaseVerdict& verdict, bool chosen)
+{
+    Section s;
+    s.heading = QString::fromUtf8(kFrontHeading);
+    s.header = {QStringLiteral("项目"), QStringLiteral("内容")};
+    s.widths = {24, 76};
+    s.rows.push_back({QStringLiteral("铭牌整定压力 Pset（表压）"),
+                      f.pset == kUnknown ? kUnknown
+                                         : f.pset + QStringLiteral(" MPa（= Pz − 0.1；计算用整定压力 Pz（绝压）= ") + f.pz +
+                                               QStringLiteral(" MPa）")});
+    if (!f.design.isEmpty())
+        s.rows.push_back({QStringLiteral("设计压力（表压）"), f.design + QStringLiteral(" MPa")});
+    s.rows.push_back({QStringLiteral("所需 A·K（两种方法取大者）"),
+                      f.required.isEmpty() ? f.governing
+                                           : QStringLiteral("max(P_m, P_api) = ") + f.required + QStringLiteral(" mm²，") + f.governing});
+    s.rows.push_back({f.lowLift ? QStringLiteral("建议（微启式）") : QStringLiteral("建议孔口"), f.suggestion});
+    s.rows.push_back({QStringLiteral("所选阀门"), f.valve});
+    if (chosen)
+        s.rows.push_back({QStringLiteral("所选阀门校核"), f.valveVerdict});
+    s.rows.push_back({QStringLiteral("本算例结论"), QString::fromUtf8(calc::CaseStatusCaption(verdict.status))});
+    return s;
+}
+
 }  // namespace
+
+FrontTexts FrontOf(const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
+                   const cases::ValveTexts& valve, bool invalid)
+{
+    FrontTexts f;
+    // The selection's Pset is Pz − 0.1 of the calculation's own Pz; 0 − 0.1 when none was worked out.
+    const double pz = r.pset + kAtmosphereAllowance;
+    const bool pzKnown = std::isfinite(pz) && pz != 0.0;
+    f.pset = pzKnown ? N(r.pset) : kUnknown;
+    f.pz = pzKnown ? N(pz) : kUnknown;
+    if (cross.input.mawp > 0)
+        f.design = N(cross.input.mawp);
+    if (r.governing == calc::Governing::None) {
+        f.governing = Utf8(calc::SuggestionText(r));
+    } else {
+        f.required = Figure(r.required);
+        f.governing = QString::fromUtf8(calc::GoverningCaption(r.governing));
+    }
+    f.suggested = r.governing == calc::Governing::None ? QString()
+                  : r.lowLift                          ? QStringLiteral("向制造厂选型")
+                                                       : Utf8(calc::SuggestedLetter(r));
+    // In a few words; the section "选型与校核" gives the suggestion with its figures.
+    if (r.governing == calc::Governing::None)
+        f.suggestion = kUnknown;
+    else if (r.lowLift)
+        f.suggestion = QStringLiteral("按所需面积向制造厂选型（A·K ≥ ") + Figure(r.required) + QStringLiteral(" mm²，d = ") +
+                       Figure(r.d) + QStringLiteral(" mm）");
+    else if (r.suggested == nullptr)
+        f.suggestion = QStringLiteral(">T（超过最大孔口，需多个安全阀）");
+    else
+        f.suggestion = QString::fromLatin1(r.suggested->letter) + QStringLiteral("（有效面积 ") + Figure(r.suggested->area) +
+                       QStringLiteral(" mm²）");
+    f.lowLift = r.lowLift;
+
+    if (!r.valve.chosen) {
+        f.valve = QStringLiteral("未选阀门");
+        return f;
+    }
+    QStringList parts;
+    if (const QString id = Identification(valve); !id.isEmpty())
+        parts << id;
+    parts << QString::fromUtf8(calc::ValveTypeCaption(r.valve.type));
+    if (r.valve.orifice != nullptr)
+        parts << QStringLiteral("API 526 ") + QString::fromLatin1(r.valve.orifice->letter);
+    if (r.valve.area > 0)
+        parts << QStringLiteral("A_r = ") + Utf8(valve.area) + QStringLiteral(" mm²，K_r = ") + Utf8(valve.k);
+    if (r.kbSource == calc::KbSource::Maker)
+        parts << QStringLiteral("Kb = ") + N(r.valve.kb);
+    f.valve = parts.join(QStringLiteral("，"));
+    f.valveVerdict = invalid ? QStringLiteral("未校核（计算结果无效）") : Utf8(calc::VerdictText(r));
+    return f;
+}
 
 void AddValveSelection(Sheet& sheet, const cases::Case& c)
 {
     cases::HeadlessCalculator calculator;
     const cases::CaseResult result = calculator.Calculate(c);
     if (result.crossChecked)
-        SetValveSelection(sheet, result.selection, result.crossCheck, c.valve);
+        SetValveSelection(sheet, result.selection, result.crossCheck, c.valve, result.verdict);
 }
 
 void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
                        const cases::ValveTexts& valve)
 {
+    std::vector<std::string> invalid;
+    for (const QString& reason : sheet.invalid)
+        invalid.push_back(reason.toStdString());
+    SetValveSelection(sheet, r, cross, valve, calc::CaseVerdictOf({std::string(), invalid, &cross, &r}));
+}
+
+void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
+                       const cases::ValveTexts& valve, const calc::CaseVerdict& verdict)
+{
+    RemoveSection(sheet, QString::fromUtf8(kFrontHeading));
     RemoveSection(sheet, QString::fromUtf8(kValveHeading));
     RemoveSection(sheet, QString::fromUtf8(kValveChecklistHeading));
     sheet.notes.erase(std::remove_if(sheet.notes.begin(), sheet.notes.end(),
                                      [](const QString& n) { return n.startsWith(kNoteStart); }),
                       sheet.notes.end());
+    sheet.verdict = verdict;
+    sheet.sections.insert(sheet.sections.begin(),
+                          FrontSection(FrontOf(r, cross, valve, !sheet.invalid.isEmpty()), verdict, r.valve.chosen));
+    SetCrossCheckAssumptions(sheet, cross, r);
 
     Section& section = sheet.AddSection(QString::fromUtf8(kValveHeading), {QStringLiteral("项目"), QStringLiteral("内容及代入")});
     section.widths = {20, 80};
@@ -74,20 +174,6 @@ void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const 
     // A failed capacity check goes into 注意 as well.
     for (const std::string& failure : calc::ValveFailures(r))
         sheet.notes << kNoteStart + Utf8(failure) + QStringLiteral("，见“选型与校核”。");
-}
-
-QString ValveCoverText(const calc::ValveSelectionResult& r, const cases::ValveTexts& valve)
-{
-    QStringList parts;
-    if (const std::string letter = calc::SuggestedLetter(r); !letter.empty())
-        parts << QStringLiteral("建议 ") + Utf8(letter);
-    if (r.valve.chosen) {
-        const QString chosen = !valve.model.empty()            ? Utf8(valve.model)
-                               : r.valve.orifice != nullptr ? QString::fromLatin1(r.valve.orifice->letter)
-                                                            : Utf8(valve.area) + QStringLiteral(" mm²");
-        parts << chosen + u' ' + QString::fromUtf8(calc::VerdictCaption(r.verdict));
-    }
-    return parts.join(QStringLiteral("；"));
 }
 
 }  // namespace sheet

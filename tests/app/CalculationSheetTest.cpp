@@ -96,14 +96,14 @@ TEST_P(SheetContent, HoldsTheCaseInputsDerivationAndTheWindowsResults)
     std::vector<std::string> sections;
     for (const sheet::Section& s : form->LastSheet()->sections)
         sections.push_back(s.heading.toStdString());
-    EXPECT_EQ(sections, (std::vector<std::string>{"计算结果", "类型选择", "输入数据", "计算过程", "计算依据", "压力基准",
+    EXPECT_EQ(sections, (std::vector<std::string>{"选型数据", "计算结果", "类型选择", "输入数据", "计算过程", "计算依据", "压力基准",
                                                   "对照计算（API 521 / API 520 / API 526）", "选型与校核", "选型校核清单"}));
 }
 
 const std::vector<std::string> kInsulatedGasInputs{
     "排放温度 t | 100 | °C | ", "保温材料导热系数 λ | 0.046 | W/(m·°C) | ", "保温层厚度 δ | 0.04 | m | ",
     "排放条件下汽化热 q | 400 | kJ/kg | ", "容器外径 Do | 2 | m | ", "容器总长 L | 10 | m | ",
-    "设备最高操作压力 Pw | 1.0 | MPa（表压） | ", "额定泄放系数 K | 0.65 | – | ", "气体分子量 M | 29 | kg/kmol | ",
+    "设备最高操作压力 Pw | 1.0 | MPa（表压） | ", "流量系数 K（额定排量系数） | 0.65 | – | ", "气体分子量 M | 29 | kg/kmol | ",
     "压缩因子 Z | 1 | – | ", "进口处介质温度 T | 20 | °C | ", "绝热指数 k | 1.4 | – | "};
 
 std::vector<std::string> With(std::vector<std::string> rows, std::initializer_list<std::string> more)
@@ -112,7 +112,7 @@ std::vector<std::string> With(std::vector<std::string> rows, std::initializer_li
     return rows;
 }
 
-const std::vector<std::string> kGasQuantities{"总润湿面积 Ar", "安全泄放量 W", "进口温度 T", "系数 s", "整定压力 Pz",
+const std::vector<std::string> kGasQuantities{"总润湿面积 Ar", "安全泄放量 W", "进口温度 T", "系数 s", "计算用整定压力 Pz",
                                               "排放压力 Pd", "背压 Po", "背压比 r", "临界压力比 rc", "流动状态",
                                               "气体特性系数 C"};
 
@@ -137,17 +137,17 @@ INSTANTIATE_TEST_SUITE_P(
                    "设备最高操作压力 Pw | 10.0 | MPa（表压） | ", "气体分子量 M | 29 | kg/kmol | 不影响本例结果",
                    "压缩因子 Z | 1 | – | 不影响本例结果", "进口处介质温度 T | 20 | °C | 不影响本例结果",
                    "绝热指数 k | 1.4 | – | ", "安全阀出口侧压力 Po |  | MPa（绝压） | 不影响本例结果"},
-                  {"总润湿面积 Ar", "外壁校正系数 F", "安全泄放量 W", "整定压力 Pz", "蒸汽排放压力 Ps", "高压蒸汽修正系数 N",
+                  {"总润湿面积 Ar", "外壁校正系数 F", "安全泄放量 W", "计算用整定压力 Pz", "蒸汽排放压力 Ps", "高压蒸汽修正系数 N",
                    "喷嘴面积 A", "阀座喉径 d"}},
         SheetCase{"LiquidBare", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.5"}, {"Edit17", "1000"}}}),
                   {"保温类型 | 非保温设备", "压力设备类型 | 半球封头卧式压力容器", "外壁校正系数 | 容器地面上无保温",
                    "安全阀开启方式 | 全启式安全阀", "介质类型 | 介质为液体"},
                   {"排放条件下汽化热 q | 400 | kJ/kg | ", "容器外径 Do | 2 | m | ", "容器总长 L | 10 | m | ",
-                   "设备最高操作压力 Pw | 1.0 | MPa（表压） | ", "额定泄放系数 K | 0.65 | – | ",
+                   "设备最高操作压力 Pw | 1.0 | MPa（表压） | ", "流量系数 K（额定排量系数） | 0.65 | – | ",
                    "气体分子量 M | 29 | kg/kmol | 不影响本例结果", "压缩因子 Z | 1 | – | 不影响本例结果",
                    "进口处介质温度 T | 20 | °C | 不影响本例结果", "绝热指数 k | 1.4 | – | 不影响本例结果",
                    "安全阀出口侧压力 Po | 0.5 | MPa（绝压） | ", "入口处液体密度 ρ | 1000 | kg/m³ | "},
-                  {"总润湿面积 Ar", "外壁校正系数 F", "安全泄放量 W", "整定压力 Pz", "排放压力 Pd", "背压 Po", "喷嘴面积 A",
+                  {"总润湿面积 Ar", "外壁校正系数 F", "安全泄放量 W", "计算用整定压力 Pz", "排放压力 Pd", "背压 Po", "喷嘴面积 A",
                    "阀座喉径 d"}}),
     [](const ::testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 

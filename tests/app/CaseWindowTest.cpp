@@ -490,8 +490,8 @@ TEST_F(CaseWindow, TheDesignPressureIsCheckedInTheDialogAndReachesTheSheetTheCro
     EXPECT_EQ(s.docNo.toStdString() + "|" + s.revision.toStdString(), "JS-01|B");
     const sheet::Section* basis = s.Find(QString::fromUtf8(sheet::kPressureHeading));
     ASSERT_NE(basis, nullptr);
-    EXPECT_EQ(basis->rows.at(0).at(1).toStdString(), "1.6 MPa");
-    EXPECT_EQ(basis->rows.at(0).at(3).toStdString(), "2.037325 MPa，超压 21 %");
+    EXPECT_EQ(basis->rows.at(0).at(2).toStdString(), "1.6 MPa");
+    EXPECT_EQ(basis->rows.at(0).at(4).toStdString(), "2.037325 MPa，超压 21 %");
     const sheet::Section* cross = s.Find(QString::fromUtf8(sheet::kCrossCheckHeading));
     ASSERT_NE(cross, nullptr);
     EXPECT_TRUE(std::any_of(cross->rows.begin(), cross->rows.end(),

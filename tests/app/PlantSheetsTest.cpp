@@ -9,8 +9,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <QTemporaryDir>
 #include <map>
 #include <string>
@@ -18,6 +20,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "calc/CaseStatus.h"
+#include "cases/CsvTable.h"
 #include "cases/HeadlessForm.h"
 #include "sheet/Sheet.h"
 #include "tests/support/PdfText.h"
@@ -175,6 +179,27 @@ QStringList Texts(const std::vector<PdfWord>& words)
 }
 
 // The integers of a cover line: its number, then the page its sheet begins on (when it has one).
+// A row's cover line up to its 页码 column: the message column after it may hold any word
+// ("有效值", "API 526").
+std::vector<PdfWord> CoverCells(const std::vector<PdfWordPage>& pages, int coverPages, const QString& tag)
+{
+    for (int p = 0; p < coverPages; ++p)
+        for (const PdfWord& word : pages[p].words)
+            if (word.text == tag) {
+                double right = 1e9;
+                for (const PdfWord& header : pages[p].words)
+                    if (header.text == QStringLiteral("页码"))
+                        right = header.box.right() + 2;
+                std::vector<PdfWord> cells;
+                for (const PdfWord& other : CoverLine(pages, coverPages, tag))
+                    if (other.box.left() < right)
+                        cells.push_back(other);
+                return cells;
+            }
+    ADD_FAILURE() << tag.toStdString() << " not on the cover";
+    return {};
+}
+
 std::vector<int> Integers(const std::vector<PdfWord>& line)
 {
     std::vector<int> numbers;
@@ -215,7 +240,7 @@ TEST(PlantSheets, TheExampleTableGivesACoverAndOneSheetPerCompletedRowWithoutADi
         << cover.toStdString();
     EXPECT_TRUE(Squeezed(cover).contains(QStringLiteral("汇总表第1页共1页")));
     for (const char* text : {"V-101", "V-102", "E-201", "D-301", "T-401", "443.2369", "59.9510", "8.7368",
-                             "'' is not a valid floating point value.", "介质为水蒸气"})
+                             "'' is not a valid floating point value.", "水蒸气"})
         EXPECT_TRUE(Squeeze(cover).contains(Squeeze(QString::fromUtf8(text)))) << text << " missing in the cover:\n"
                                                                        << cover.toStdString();
     const char* const tags[] = {"V-101", "V-102", "E-201", "D-301"};
@@ -302,9 +327,13 @@ TEST(PlantSheets, TheCoverGivesEachRowOneStatusAndAFailedRowNoResult)
     const QStringList pages = PdfPages(pdf);
     const int coverPages = CoverPageCount(pages);
     ASSERT_EQ(coverPages, 1);
-    EXPECT_TRUE(Squeezed(pages[0]).contains(QStringLiteral("状态：有效1行，无效3行，偏小1行，略小1行。"))) << pages[0].toStdString();
+    EXPECT_TRUE(Squeezed(pages[0]).remove(u'\n').contains(
+        QStringLiteral("状态（由重到轻，与各计算书标题下的结论相同）：无效3行，不合格0行，待定0行，偏小1行，略小1行，合格0行，有效1行。")))
+        << pages[0].toStdString();
     const std::vector<PdfWordPage> words = PdfWords(pdf);
-    const QStringList statuses{QStringLiteral("有效"), QStringLiteral("无效"), QStringLiteral("偏小"), QStringLiteral("略小")};
+    QStringList statuses;
+    for (int i = 0; i < calc::kCaseStatusCount; ++i)
+        statuses << QString::fromUtf8(calc::CaseStatusCaption(static_cast<calc::CaseStatus>(i)));
     for (const StatusRow& row : rows) {
         const QStringList line = Texts(CoverLine(words, coverPages, QString::fromUtf8(row.tag)));
         QStringList shown;
@@ -346,7 +375,9 @@ TEST(PlantSheets, TheCoverGivesEachRowOneStatusAndAFailedRowNoResult)
 // cover names each row's first page, and that page is the one with its title; every paragraph
 // (the notes, each section's notes) is whole on one page; no line of a page is drawn again on the
 // next page of its sheet, no two words lie on each other, and nothing lies outside the margins.
-TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDrawnTwice)
+// Forty rows of four kinds in turn: a larger gas vessel, a bare gas vessel with a conical seat and
+// back pressure, a liquid and a steam row with a chosen valve.
+std::vector<Columns> FortyRows()
 {
     std::vector<Columns> table;
     for (int i = 1; i <= 40; ++i) {
@@ -360,6 +391,12 @@ TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDraw
         default: table.push_back(SteamRow(tag)); break;
         }
     }
+    return table;
+}
+
+TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDrawnTwice)
+{
+    const std::vector<Columns> table = FortyRows();
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("forty.pdf"));
     const ProgramRun run = RunProgram({QStringLiteral("--batch"), Write(dir, QStringLiteral("forty.csv"), TableOf(table)),
@@ -415,6 +452,185 @@ TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDraw
         }
     }
     testing_support::ExpectEveryWordOnceInItsBand(words);
+}
+
+// The batch's output table: each row's cells by column name.
+std::vector<std::map<std::string, std::string>> ReadResults(const QString& csv)
+{
+    std::vector<std::map<std::string, std::string>> rows;
+    std::FILE* file = std::fopen(QFile::encodeName(csv).constData(), "rb");
+    EXPECT_NE(file, nullptr) << csv.toStdString();
+    if (file == nullptr)
+        return rows;
+    cases::CsvReader reader(file);
+    std::vector<std::string> header;
+    std::vector<std::string> cells;
+    if (reader.Next(header))
+        while (reader.Next(cells)) {
+            std::map<std::string, std::string>& row = rows.emplace_back();
+            for (std::size_t i = 0; i < header.size() && i < cells.size(); ++i)
+                row[header[i]] = cells[i];
+        }
+    std::fclose(file);
+    return rows;
+}
+
+// The caption of a status key of the table ("fail" → "不合格").
+QString CaptionOfKey(const std::string& key)
+{
+    for (int i = 0; i < calc::kCaseStatusCount; ++i)
+        if (key == calc::CaseStatusKey(static_cast<calc::CaseStatus>(i)))
+            return QString::fromUtf8(calc::CaseStatusCaption(static_cast<calc::CaseStatus>(i)));
+    ADD_FAILURE() << "no status " << key;
+    return {};
+}
+
+// An example of docs/examples run with --sheets and -o: its table and its PDF.
+struct ExampleRun {
+    std::vector<std::map<std::string, std::string>> rows;
+    QStringList pages;
+    std::vector<PdfWordPage> words;
+    int coverPages = 0;
+};
+
+ExampleRun RunExample(const QTemporaryDir& dir, const QString& name)
+{
+    ExampleRun run;
+    const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+    const QString csv = dir.filePath(name + QStringLiteral("-out.csv"));
+    const ProgramRun program = RunProgram({QStringLiteral("--batch"), QStringLiteral(SVC_SOURCE_ROOT "/docs/examples/") + name +
+                                               QStringLiteral(".csv"),
+                                           QStringLiteral("-o"), csv, QStringLiteral("--sheets"), pdf});
+    EXPECT_EQ(program.status, 0) << program.err;
+    run.rows = ReadResults(csv);
+    run.pages = PdfPages(pdf);
+    run.words = PdfWords(pdf);
+    run.coverPages = CoverPageCount(run.pages);
+    return run;
+}
+
+// One status on paper: for every row of both examples, the status on its cover line, the status
+// line under its sheet's title ("结论：不合格。…") and the table's `status` column are the same, and
+// the cover counts the rows of each status as the table has them. The examples hold six of the
+// seven (all but 略小, which the test above has).
+TEST(PlantSheets, EachRowsStatusIsTheSameOnTheCoverOnItsSheetAndInTheTable)
+{
+    QTemporaryDir dir;
+    QSet<QString> seen;
+    for (const QString& name : {QStringLiteral("valves"), QStringLiteral("plant")}) {
+        SCOPED_TRACE(name.toStdString());
+        const ExampleRun run = RunExample(dir, name);
+        ASSERT_FALSE(run.rows.empty());
+        ASSERT_GE(run.coverPages, 1);
+        QStringList captions;
+        for (int i = 0; i < calc::kCaseStatusCount; ++i)
+            captions << QString::fromUtf8(calc::CaseStatusCaption(static_cast<calc::CaseStatus>(i)));
+        std::map<QString, int> counted;
+        for (const auto& row : run.rows) {
+            const QString tag = QString::fromStdString(row.at("tag"));
+            SCOPED_TRACE(tag.toStdString());
+            const QString status = CaptionOfKey(row.at("status"));
+            ++counted[status];
+            seen << status;
+            const std::vector<PdfWord> line = CoverCells(run.words, run.coverPages, tag);
+            QStringList shown;
+            for (const QString& word : Texts(line))
+                if (captions.contains(word))
+                    shown << word;
+            EXPECT_EQ(shown, QStringList{status}) << "the cover: " << Texts(line).join(u' ').toStdString();
+            if (!row.at("error").empty())
+                continue;  // no sheet
+            const std::vector<int> numbers = Integers(line);
+            ASSERT_EQ(numbers.size(), 2U) << "its number and its page";
+            ASSERT_LE(numbers[1], run.pages.size());
+            const QString first = Squeeze(run.pages[numbers[1] - 1]);
+            EXPECT_TRUE(first.contains(QStringLiteral("安全阀计算书位号") + tag)) << first.toStdString();
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("结论：([^。]+)。")).match(first);
+            ASSERT_TRUE(m.hasMatch()) << first.toStdString();
+            EXPECT_EQ(m.captured(1), status) << "the sheet's status line";
+        }
+        QStringList counts;
+        for (const QString& caption : captions)
+            counts << QStringLiteral("%1%2行").arg(caption).arg(counted[caption]);
+        EXPECT_TRUE(Squeeze(run.pages.mid(0, run.coverPages).join(QString())).contains(counts.join(QStringLiteral("，"))))
+            << counts.join(QStringLiteral("，")).toStdString();
+    }
+    EXPECT_EQ(seen.size(), 6) << QStringList(seen.values()).join(u' ').toStdString();
+}
+
+// The plant PDF's every page gives its page of the whole file beside its own numbering, and that is
+// the number the cover's 页码 gives for the page a sheet begins on.
+TEST(PlantSheets, EveryPageGivesItsPageOfTheFileAsTheCoverCountsThem)
+{
+    QTemporaryDir dir;
+    const ExampleRun run = RunExample(dir, QStringLiteral("valves"));
+    ASSERT_GT(run.pages.size(), run.coverPages);
+    const auto total = run.pages.size();
+    for (qsizetype p = 0; p < total; ++p)
+        EXPECT_TRUE(Squeezed(run.pages[p]).contains(QStringLiteral("本文件第%1页/共%2页").arg(p + 1).arg(total)))
+            << "page " << p + 1 << ":\n" << run.pages[p].toStdString();
+    for (const auto& row : run.rows) {
+        const QString tag = QString::fromStdString(row.at("tag"));
+        const std::vector<int> numbers = Integers(CoverCells(run.words, run.coverPages, tag));
+        ASSERT_EQ(numbers.size(), 2U) << tag.toStdString();
+        const QString page = Squeeze(run.pages[numbers[1] - 1]);
+        EXPECT_TRUE(page.contains(QStringLiteral("安全阀计算书位号") + tag)) << tag.toStdString();
+        EXPECT_TRUE(page.contains(QStringLiteral("第1页共"))) << "the sheet's own first page";
+        EXPECT_TRUE(page.contains(QStringLiteral("本文件第%1页/共%2页").arg(numbers[1]).arg(total))) << tag.toStdString();
+    }
+}
+
+// The words of each page between its head (down to the line with the time of calculation) and its
+// foot (from the foot's first "第" in the band below the body: 48.2 pt from the page's foot).
+std::vector<QStringList> BodyWords(const std::vector<PdfWordPage>& pages)
+{
+    std::vector<QStringList> bodies;
+    for (const PdfWordPage& page : pages) {
+        const qreal bodyBottom = page.size.height() - 48.2;
+        qreal headBottom = 0;
+        qreal footTop = page.size.height();
+        for (const PdfWord& word : page.words) {
+            if (word.text.startsWith(QStringLiteral("计算时间：")))
+                headBottom = std::max(headBottom, word.box.bottom());
+            if (word.text.startsWith(QStringLiteral("第")) && word.box.top() > bodyBottom)
+                footTop = std::min(footTop, word.box.top());
+        }
+        QStringList body;
+        for (const PdfWord& word : page.words)
+            if (word.box.top() > headBottom + 0.5 && word.box.bottom() < footTop - 0.5)
+                body << word.text;
+        bodies.push_back(body);
+    }
+    return bodies;
+}
+
+// No page of the plant's PDF is a head and a foot with nothing between: the examples and the
+// forty rows, each in this run's font family (the second run of these tests sets another). A sheet
+// of the examples once had such a page where a table ended within a line of a page's foot and the
+// paragraph after it started a page: the layout skipped one.
+TEST(PlantSheets, EveryPageHasBodyTextBetweenItsHeadAndFoot)
+{
+    QTemporaryDir dir;
+    const std::vector<std::pair<QString, QString>> tables = {
+        {QStringLiteral("valves"), QStringLiteral(SVC_SOURCE_ROOT "/docs/examples/valves.csv")},
+        {QStringLiteral("plant"), kPlant},
+        {QStringLiteral("forty"), Write(dir, QStringLiteral("forty.csv"), TableOf(FortyRows()))},
+    };
+    for (const auto& [name, table] : tables) {
+        SCOPED_TRACE(name.toStdString());
+        const QString pdf = dir.filePath(name + QStringLiteral(".pdf"));
+        const ProgramRun run = RunProgram({QStringLiteral("--batch"), table, QStringLiteral("-o"),
+                                           dir.filePath(name + QStringLiteral("-out.csv")), QStringLiteral("--sheets"), pdf});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<PdfWordPage> words = PdfWords(pdf);
+        const QStringList pages = PdfPages(pdf);
+        ASSERT_EQ(words.size(), static_cast<std::size_t>(pages.size()));
+        ASSERT_GT(pages.size(), 1);
+        const std::vector<QStringList> bodies = BodyWords(words);
+        for (std::size_t p = 0; p < bodies.size(); ++p)
+            EXPECT_FALSE(bodies[p].isEmpty()) << "page " << p + 1 << " has only its head and foot:\n"
+                                              << pages[static_cast<qsizetype>(p)].toStdString();
+    }
 }
 
 // On a terminal the PDF phase tells its progress as the calculation does, each phase on a line

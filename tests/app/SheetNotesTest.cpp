@@ -139,29 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SheetBasis,
     ::testing::Values(
         BasisCase{"BareGasCritical", {1, 0, 0, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}}}),
-                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
-                  {"GB/T 150.1-2011", "半球封头 Ar = π·Do·L", "HG/T 20570", "铭牌 Pset = Pz − 0.1 = 1.1800 MPa（表压）",
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "计算用整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
+                  {"GB/T 150.1-2011", "半球封头 Ar = π·Do·L", "HG/T 20570", "铭牌整定压力 Pset = Pz − 0.1 = 1.1800 MPa（表压）",
                    "10 % 超压的 1.1·Pset + 0.1 = 1.3980 A 偏小 7.3 %", "21 % 超压的 1.21·Pset + 0.101325 = 1.5291 A 偏大 1.4 %"},
                   {"保温层在火灾中完好", "K/k", "亚临界", "底封头", "1/3.58"}},
         BasisCase{"LowPressureGasWaterSpray", {1, 1, 2, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}, {"Edit9", "0.2"}}}),
-                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "计算用整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
                   {"椭圆封头", "水喷淋 F = 0.6", "A 偏小 17.5 %", "A 偏小 10.6 %"}, {"覆土"}},
         BasisCase{"InsulatedVerticalGasSubcritical", {0, 2, -1, 0, 0}, Merge({kVessel, kGas, {{"Edit5", "3"}, {"Edit7", "2"}, {"Edit8", "1.2"}}}),
-                  {"安全泄放量 W（有保温）", "润湿面积 Ar（立式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，亚临界）"},
+                  {"安全泄放量 W（有保温）", "润湿面积 Ar（立式）", "计算用整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，亚临界）"},
                   {"保温层在火灾中完好", "本例 Ar 为其 65.9 %", "520/C = 1.460 倍"}, {"（气体，临界）"}},
         BasisCase{"BareIntactInsulationFactor", {1, 0, 3, 0, 0}, Merge({kVessel, kGas, {{"Edit8", "0.1"}}}),
-                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "计算用整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（气体，临界）"},
                   {"1/3.58", "保温层在火灾中完好"}, {}},
         BasisCase{"SteamWithTheCasesOwnCoefficients", {0, 0, -1, 1, 1}, Merge({kVessel, kGas, {{"Edit14", "1.3"}, {"Edit16", "2"}}}),
-                  {"安全泄放量 W（有保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "蒸汽排放压力 Ps", "喷嘴面积 A（水蒸气）"},
+                  {"安全泄放量 W（有保温）", "润湿面积 Ar（卧式）", "计算用整定压力 Pz", "蒸汽排放压力 Ps", "喷嘴面积 A（水蒸气）"},
                   {"本例 K = 0.65、k = 1.3，K/k = 0.50", "比 1.03·Pset + 0.1 = 1.3154 A 偏小 7.3 %",
                    "5.25·K·Ps"},
                   {"排放压力 Pd", "0.46", "突增约 20 %", "Ps > 22 MPa"}},
         BasisCase{"SteamAbove22MPa", {0, 0, -1, 2, 1}, Merge({kVessel, kGas, {{"Edit9", "25"}, {"Edit15", "0.5"}, {"Edit16", "2"}}}),
-                  {"安全泄放量 W（有保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "蒸汽排放压力 Ps", "喷嘴面积 A（水蒸气）"},
+                  {"安全泄放量 W（有保温）", "润湿面积 Ar（卧式）", "计算用整定压力 Pz", "蒸汽排放压力 Ps", "喷嘴面积 A（水蒸气）"},
                   {"Ps > 22 MPa 超出公式的适用范围", "K/k = 0.46"}, {}},
         BasisCase{"LiquidOnTheVapourBasis", {1, 0, 0, 0, 2}, Merge({kVessel, kGas, {{"Edit8", "0.1"}, {"Edit17", "1000"}}}),
-                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（液体）"},
+                  {"安全泄放量 W（无保温）", "润湿面积 Ar（卧式）", "计算用整定压力 Pz", "排放压力 Pd", "喷嘴面积 A（液体）"},
                   {"应排出的是汽化产生的蒸气", "5.1·K"}, {"13.16"}},
         BasisCase{"NothingChosen", {-1, -1, -1, -1, -1}, Merge({kVessel, kGas}), {}, {}, {"Pz", "GB/T 150.1"}}),
     [](const ::testing::TestParamInfo<BasisCase>& info) { return std::string(info.param.name); });
@@ -203,11 +203,12 @@ TEST_F(SheetOfCase, HeadShowsProjectTagAndNoteOnlyWhenSet)
     sheet.project = QStringLiteral("乙烯装置 <扩建>");
     sheet.note = QStringLiteral("第一行\n第二行");
     const QStringList lines = sheet.PlainText().split(u'\n');
-    ASSERT_GE(lines.size(), 4);
+    ASSERT_GE(lines.size(), 5);
     EXPECT_EQ(lines[0], QStringLiteral("安全阀计算书"));
-    EXPECT_EQ(lines[1], QStringLiteral("项目名称\t乙烯装置 <扩建>"));
-    EXPECT_EQ(lines[2], QStringLiteral("备注\t第一行 第二行")) << "a note keeps to one row";
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("计算时间\t")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("结论："))) << "the status line under the title";
+    EXPECT_EQ(lines[2], QStringLiteral("项目名称\t乙烯装置 <扩建>"));
+    EXPECT_EQ(lines[3], QStringLiteral("备注\t第一行 第二行")) << "a note keeps to one row";
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("计算时间\t")));
     const QString html = sheet.Html();
     EXPECT_TRUE(html.contains(QStringLiteral("<td><b>项目名称：</b></td><td>乙烯装置 &lt;扩建&gt;</td>"))) << html.toStdString();
     EXPECT_FALSE(html.contains(QStringLiteral("位号")));
@@ -221,7 +222,7 @@ TEST_F(SheetOfCase, BasisAbsolutePressuresNotesAndSignatureRows)
     ASSERT_NE(sheet, nullptr);
     const QString text = sheet->PlainText();
     EXPECT_TRUE(text.contains(QStringLiteral("\n计算依据\n项目\t依据\t本例与依据的差异\n"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("\n整定压力 Pz\tPz = Pw + 0.18 + 0.1 = 1.0 + 0.18 + 0.1（Pw ≤ 1.8 MPa）\t1.28 MPa（绝压）\n")))
+    EXPECT_TRUE(text.contains(QStringLiteral("\n计算用整定压力 Pz\tPz = Pw + 0.18 + 0.1 = 1.0 + 0.18 + 0.1（Pw ≤ 1.8 MPa）\t1.28 MPa（绝压）\n")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("\n排放压力 Pd\tPd = 1.1·Pz + 0.1 = 1.1 × 1.28 + 0.1\t1.508 MPa（绝压）\n")));
     EXPECT_TRUE(text.contains(QStringLiteral("\n注意\n1. 背压 Po 留空")));

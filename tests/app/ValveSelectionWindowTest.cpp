@@ -13,11 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 
 #include "cases/CaseFile.h"
+#include "cases/HeadlessForm.h"
 #include "sheet/Sheet.h"
 #include "tests/calc/CalcCases.h"
 #include "tests/support/BoxCatcher.h"
@@ -234,6 +236,53 @@ TEST_F(ValveSelectionWindow, TheComparisonsButtonOpensItAndTheSteamValveFallsSho
     for (const QString& note : s->notes)
         noted = noted || note.startsWith(QStringLiteral("选型校核：所选阀门按本方法的额定泄放量"));
     EXPECT_TRUE(noted) << s->notes.join(u'\n').toStdString();
+}
+
+// The window's sheet keeps one status with the batch's: choosing, changing and clearing the valve
+// after the calculation changes its status line and front as a headless run of the same case
+// gives them. P_m = 34.5392 mm² (above): D passes by its effective values; a maker's 30 mm² at
+// K_r 0.9 (27 mm²) falls short.
+TEST_F(ValveSelectionWindow, TheSheetsStatusFollowsTheChosenValveAsTheBatchsDoes)
+{
+    Calculate(kInsulatedGas);
+    cases::ValveTexts letter;
+    letter.model = "A42Y-16C";
+    letter.letter = "D";
+    cases::ValveTexts small;
+    small.area = "30";
+    small.k = "0.9";
+    const struct {
+        const char* name;
+        cases::ValveTexts valve;
+        calc::CaseStatus status;
+        const char* chosenRow;
+    } steps[] = {
+        {"none", {}, calc::CaseStatus::Valid, "所选阀门|未选阀门"},
+        {"letter", letter, calc::CaseStatus::Pass, "所选阀门|A42Y-16C，常规式，API 526 D"},
+        {"small", small, calc::CaseStatus::Fail, "所选阀门|常规式，A_r = 30 mm²，K_r = 0.9"},
+        {"cleared", {}, calc::CaseStatus::Valid, "所选阀门|未选阀门"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        form->SetValve(step.valve);
+        const sheet::Sheet* s = form->LastSheet();
+        ASSERT_NE(s, nullptr);
+        const calc::CaseVerdict batch = cases::HeadlessCalculator().Calculate(form->CurrentCase()).verdict;
+        EXPECT_EQ(s->verdict.status, step.status);
+        EXPECT_EQ(s->verdict.status, batch.status);
+        EXPECT_EQ(s->verdict.reasons, batch.reasons);
+        EXPECT_TRUE(s->PlainText().contains(QStringLiteral("\n") + sheet::StatusLine(*s) + QStringLiteral("\n")));
+        const sheet::Section& front = s->sections.front();
+        ASSERT_EQ(front.heading.toStdString(), sheet::kFrontHeading);
+        QStringList rows;
+        for (const QStringList& row : front.rows)
+            rows << row.join(u'|');
+        EXPECT_TRUE(rows.contains(QString::fromUtf8(step.chosenRow))) << rows.join(u'\n').toStdString();
+        EXPECT_EQ(rows.last(), QStringLiteral("本算例结论|") + QString::fromUtf8(calc::CaseStatusCaption(step.status)));
+        EXPECT_EQ(std::count_if(s->sections.begin(), s->sections.end(),
+                                [](const sheet::Section& section) { return section.heading.toStdString() == sheet::kFrontHeading; }),
+                  1) << "the front once";
+    }
 }
 
 TEST_F(ValveSelectionWindow, TheChoiceIsKeptWithTheCaseUntilTheUserClearsIt)

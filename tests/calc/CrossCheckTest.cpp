@@ -14,6 +14,7 @@
 #include "calc/CrossCheck.h"
 #include "calc/CrossCheckText.h"
 #include "calc/Derivation.h"
+#include "calc/ValveSelection.h"
 #include "tests/support/NamedRows.h"
 
 namespace {
@@ -631,12 +632,96 @@ TEST(CrossCheckText, AssumptionsNameTheSetPressureTheCapacityBasisTheHeadInsulat
     ASSERT_EQ(without.size(), 6u);
     EXPECT_NE(without[0].find("MAWP"), std::string::npos);
     EXPECT_NE(without[1].find("面积 × 系数"), std::string::npos);
-    EXPECT_NE(without[2].find("Kb = Kc = Kw = Kv = KSH = 1"), std::string::npos);
+    EXPECT_EQ(without[2], "API 所需面积 A_api 按常规式安全阀、背压系数 Kb = 1 计算；无爆破片：Kc = 1。")
+        << "without the selection, A_api's own basis and nothing of a valve";
     EXPECT_NE(without[3].find("1.084·Do²"), std::string::npos);
     EXPECT_NE(without[3].find("7.6 m"), std::string::npos);
     EXPECT_NE(without[4].find("火灾中仍保持完好"), std::string::npos);
     EXPECT_EQ(without[5], "无充分的排液和消防措施：C1 = 70900。");
     EXPECT_EQ(with[5], "有充分的排液和消防措施：C1 = 43200。");
+}
+
+// The assumption on the correction factors follows the case: the chosen valve's type and where
+// its back-pressure factor comes from, and the medium's own factors. The back pressures are those
+// of the selection's tests: 41.6 % of Pset = 1.18 MPa on the 16 % curve gives Kb = 0.969 by this
+// method (Pd = 1.508, 19.3 % over Pset) and 1 by API (21 %).
+struct FactorsRow {
+    const char* name;
+    CrossMedium medium;
+    bool chosen;
+    calc::ValveType type;
+    double percent;  // superimposed back pressure [% of Pset]; < 0: Po not typed
+    double makerKb;  // 0: none given
+    std::string expected;
+};
+
+class ValveFactors : public testing::TestWithParam<FactorsRow> {};
+
+TEST_P(ValveFactors, NameTheValveTypeTheKbAndTheMediumsFactors)
+{
+    const FactorsRow& row = GetParam();
+    CrossCheckInput in = GasCase();
+    in.medium = row.medium;
+    const CrossCheckResult r = CrossCheck(in);
+    calc::ValveSelectionInput s;
+    s.method.known = true;
+    s.method.p = 100;
+    s.apiKnown = true;
+    s.pApi = 100;
+    s.wApi = 1000;
+    s.w = 1000;
+    s.steam = row.medium == CrossMedium::Steam;
+    s.pz = 1.28;
+    s.relief = 1.1 * 1.28 + 0.1;
+    s.poTyped = row.percent >= 0;
+    s.po = 0.101325 + row.percent / 100.0 * 1.18;
+    s.valve.chosen = row.chosen;
+    s.valve.type = row.type;
+    s.valve.area = 200;
+    s.valve.k = 0.9;
+    s.valve.kb = row.makerKb;
+    const auto assumptions = calc::CrossCheckAssumptions(r, false, calc::SelectValve(s));
+    const std::size_t factors = row.medium == CrossMedium::Liquid ? 3 : 2;  // a liquid states its vapour basis first
+    ASSERT_GT(assumptions.size(), factors);
+    EXPECT_EQ(assumptions[factors], row.expected);
+    for (const std::string& assumption : assumptions)
+        EXPECT_EQ(assumption.find("常规安全阀，"), std::string::npos) << "no fixed valve type: " << assumption;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValveFactors,
+    testing::Values(
+        FactorsRow{"NoValveGas", CrossMedium::Gas, false, calc::ValveType::Conventional, -1, 0,
+                   "未选阀门：API 所需面积 A_api 按常规式安全阀、背压系数 Kb = 1 计算；无爆破片：Kc = 1。"},
+        FactorsRow{"ConventionalSteam", CrossMedium::Steam, true, calc::ValveType::Conventional, -1, 0,
+                   "所选阀门为常规式：背压系数 Kb = 1；无爆破片：Kc = 1；饱和蒸汽：过热修正系数 KSH = 1。"},
+        FactorsRow{"BellowsOnTheGenericCurve", CrossMedium::Gas, true, calc::ValveType::Bellows, 41.6, 0,
+                   "所选阀门为波纹管平衡式：背压系数 Kb 取 API 520 的波纹管平衡式通用曲线（非制造厂数据），本方法 Kb = 0.969，"
+                   "API Kb = 1.000，用于所选阀门的额定泄放量校核；API 所需面积 A_api 按 Kb = 1 计算；无爆破片：Kc = 1。"},
+        FactorsRow{"BellowsWithTheMakersKb", CrossMedium::Gas, true, calc::ValveType::Bellows, 59.4, 0.6,
+                   "所选阀门为波纹管平衡式：背压系数 Kb = 0.600（制造厂数据），用于两种方法的额定泄放量校核；"
+                   "API 所需面积 A_api 按 Kb = 1 计算；无爆破片：Kc = 1。"},
+        FactorsRow{"BellowsWithoutBackPressure", CrossMedium::Gas, true, calc::ValveType::Bellows, -1, 0,
+                   "所选阀门为波纹管平衡式：无背压数据（未填安全阀出口侧压力，或水蒸气），背压系数 Kb = 1；无爆破片：Kc = 1。"},
+        FactorsRow{"PilotLiquid", CrossMedium::Liquid, true, calc::ValveType::Pilot, 30, 0,
+                   "所选阀门为先导式：背压系数 Kb = 1；无爆破片：Kc = 1；液体按蒸气对照，不作液体的背压和粘度修正：Kw = Kv = 1。"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The API temperature step substitutes the inlet temperature T (Edit13), not the discharge
+// temperature t: 20 °C → 293.15 K, with t = 100 °C beside it.
+TEST(CrossCheckText, TheTemperatureStepIsTheInletTemperature)
+{
+    for (const CrossMedium medium : {CrossMedium::Gas, CrossMedium::Liquid}) {
+        CrossCheckInput in = GasCase();
+        in.medium = medium;
+        const auto steps = calc::CrossCheckSteps(CrossCheck(in));
+        const calc::CrossStep* step = calc::FindStep(steps, calc::CrossStepId::Temperature);
+        ASSERT_NE(step, nullptr);
+        EXPECT_EQ(step->name, medium == CrossMedium::Gas ? "进口温度 T" : "蒸气温度 T（进口处介质温度）");
+        EXPECT_EQ(step->formula, "T = T进口 + 273.15");
+        EXPECT_EQ(step->substituted, "20 + 273.15");
+        EXPECT_EQ(step->value, "293.15 K");
+    }
 }
 
 // ---- The printed steps, redone from their own printed numbers ------------------------------

@@ -723,7 +723,7 @@ const calc::Orifice* J() { return calc::OrificeOfLetter("J"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, Coefficient,
-    testing::Values(CoefficientRow{"NoValve", {}, 0.65, calc::CoefficientSource::Field, "K 取“额定泄放系数”栏 K = 0.65"},
+    testing::Values(CoefficientRow{"NoValve", {}, 0.65, calc::CoefficientSource::Field, "K 取“流量系数”栏 K = 0.65"},
                     CoefficientRow{"MakersValve", {true, calc::ValveType::Bellows, nullptr, 800, 0.9}, 0.9,
                                    calc::CoefficientSource::Valve, "K 取所选阀门的额定排量系数 K_r = 0.9"},
                     CoefficientRow{"LetterAlone", {true, calc::ValveType::Conventional, J(), 0, 0}, 0.975,

@@ -4,10 +4,14 @@
 
 #include <QFile>
 #include <cstdio>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "cases/Batch.h"
 #include "cases/CaseFile.h"
+#include "cases/CsvTable.h"
 
 namespace {
 
@@ -51,6 +55,61 @@ TEST(CaseFilesDocument, TheBatchOutputShownIsTheBatchs)
     std::fclose(out);
     EXPECT_EQ(BlockAfter(ReadText(kRoot + "/docs/case-files.md"), "<!-- output of: safety-valve-calc --batch", "```csv"),
               text);
+}
+
+// The statuses the document gives for docs/examples/valves.csv: its table after the sentence that
+// introduces the example, one row a status (`fail` …), its count and its tags, against the batch.
+TEST(CaseFilesDocument, TheValveExamplesStatusesAreTheBatchs)
+{
+    const std::string document = ReadText(kRoot + "/docs/case-files.md");
+    const std::size_t intro = document.find("[examples/valves.csv](examples/valves.csv) is a plant");
+    ASSERT_NE(intro, std::string::npos);
+    std::map<std::string, std::pair<int, std::string>> stated;  // status → (count, tags)
+    std::istringstream lines(document.substr(intro));
+    std::string line;
+    bool inTable = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("| `", 0) != 0) {
+            if (inTable)
+                break;
+            continue;
+        }
+        inTable = true;
+        std::vector<std::string> cells;
+        std::istringstream row(line.substr(1));
+        for (std::string cell; std::getline(row, cell, '|');)
+            cells.push_back(cell.substr(cell.find_first_not_of(' '), cell.find_last_not_of(' ') - cell.find_first_not_of(' ') + 1));
+        ASSERT_GE(cells.size(), 3U) << line;
+        const std::string key = cells[0].substr(1, cells[0].find('`', 1) - 1);
+        stated[key] = {std::stoi(cells[1]), cells[2]};
+    }
+    ASSERT_FALSE(stated.empty()) << "the table of statuses";
+
+    cases::BatchOptions options;
+    options.inputs = {kRoot + "/docs/examples/valves.csv"};
+    std::FILE* out = std::tmpfile();
+    ASSERT_EQ(cases::RunBatch(options, out, stderr), cases::kBatchDone);
+    std::rewind(out);
+    cases::CsvReader reader(out);
+    std::vector<std::string> header;
+    ASSERT_TRUE(reader.Next(header));
+    std::size_t tagColumn = 0;
+    std::size_t statusColumn = 0;
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        if (header[i] == "tag")
+            tagColumn = i;
+        if (header[i] == "status")
+            statusColumn = i;
+    }
+    ASSERT_GT(statusColumn, 0U);
+    std::map<std::string, std::pair<int, std::string>> given;
+    for (std::vector<std::string> cells; reader.Next(cells);) {
+        auto& [count, tags] = given[cells.at(statusColumn)];
+        ++count;
+        tags += (tags.empty() ? "" : ", ") + cells.at(tagColumn);
+    }
+    std::fclose(out);
+    EXPECT_EQ(stated, given);
 }
 
 }  // namespace

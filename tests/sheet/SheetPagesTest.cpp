@@ -8,11 +8,16 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "calc/WaterNotes.h"
 #include "cases/HeadlessForm.h"
+#include "runtime/NumberText.h"
 #include "sheet/Fonts.h"
+#include "sheet/PlantSheets.h"
 #include "sheet/SheetPages.h"
 #include "tests/calc/CalcCases.h"
 #include "tests/support/NamedRows.h"
@@ -230,6 +235,209 @@ TEST(SheetPages, TheNotesStayWithTheSignaturesWhereverThePageEnds)
     EXPECT_GT(notesStartAPage, 0);
 }
 
+// A table row is read across, so it is never broken between pages: a section of eight rows of
+// three lines each (a first and a last mark in each row's long cell) is pushed down by 0 to 40
+// one-line rows, so that page ends fall at every place in it. For each, the page with a row's
+// first mark also has its last, no text is drawn where the body's clip hides it, and no page is
+// left with its head and foot alone.
+TEST(SheetPages, ATableRowIsNeverBrokenBetweenPages)
+{
+    for (int filler = 0; filler <= 40; filler += 2) {
+        SCOPED_TRACE(filler);
+        sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
+        sheet::Section& pad = s.AddSection(QStringLiteral("附加填充"), {QStringLiteral("填充项"), QStringLiteral("数值")});
+        for (int i = 1; i <= filler; ++i)
+            pad.rows.push_back({QStringLiteral("填充 %1").arg(i), QString::number(i)});
+        sheet::Section& tall = s.AddSection(QStringLiteral("附加长行"), {QStringLiteral("长行项"), QStringLiteral("说明")});
+        tall.widths = {20, 80};
+        for (int i = 1; i <= 8; ++i)
+            tall.rows.push_back({QStringLiteral("长行 %1").arg(i),
+                                 QStringLiteral("起%1号").arg(i) + QString(150, QChar(u'字')) + QStringLiteral("止%1号").arg(i)});
+        QTemporaryDir dir;
+        const QStringList pages = WrittenPages(s, dir);
+        testing_support::ExpectEveryWordOnceInItsBand(testing_support::PdfWords(dir.filePath(QStringLiteral("sheet.pdf"))));
+        for (int i = 1; i <= 8; ++i) {
+            int first = -1, last = -1;
+            for (int p = 0; p < pages.size(); ++p) {
+                const QString page = Squeezed(pages[p]).remove(u'\n');
+                if (page.contains(QStringLiteral("起%1号").arg(i)))
+                    first = p;
+                if (page.contains(QStringLiteral("止%1号").arg(i)))
+                    last = p;
+            }
+            ASSERT_GE(first, 0) << "row " << i;
+            EXPECT_EQ(first, last) << "row " << i << " broken between pages " << first + 1 << " and " << last + 1;
+        }
+        for (const QString& page : pages)
+            EXPECT_FALSE(BodyLines(page).isEmpty()) << page.toStdString();
+    }
+}
+
+// The front of the sheet and its status line, one case of each status it can have here. Expected
+// values by hand: V-101 (kVessel, kGas) has A = 53.1373 mm², so P_m = A·K = 53.1373 × 0.65 =
+// 34.5392 mm², which governs (A_api·Kd is smaller: R = 1.699); the smallest API 526 letter whose
+// effective area × 0.975 covers it is D (70.9676 mm² × 0.975 = 69.19); Pw 1.0: Pz = 1.28 MPa,
+// Pset = 1.18 MPa. A design pressure of 1.0 MPa is below Pset (a fail); steam with K left empty
+// cannot be compared (pending); no opening type makes d = 0 (invalid).
+struct FrontCase {
+    const char* name;
+    Selection selection;
+    Edits edits;
+    cases::ValveTexts valve;
+    const char* designPressure;
+    calc::CaseStatus status;
+    const char* statusLine;            // the line under the title (its start)
+    std::vector<std::string> rows;     // rows of the front, "item|content", in order (all of them)
+};
+
+class SheetFront : public ::testing::TestWithParam<FrontCase> {};
+
+TEST_P(SheetFront, GivesTheValvesDataAndTheCasesOneStatusFirst)
+{
+    const FrontCase& f = GetParam();
+    cases::Case c = CaseOf(f.selection, f.edits, "V-101");
+    c.valve = f.valve;
+    c.designPressure = f.designPressure;
+    cases::CaseResult result;
+    const sheet::Sheet s = SheetOf(c, &result);
+    ASSERT_EQ(result.error, "");
+    // The sheet reads the calculation's own status, reasons and all.
+    EXPECT_EQ(s.verdict.status, result.verdict.status);
+    EXPECT_EQ(s.verdict.reasons, result.verdict.reasons);
+    EXPECT_EQ(s.verdict.status, f.status);
+    EXPECT_TRUE(sheet::StatusLine(s).startsWith(QString::fromUtf8(f.statusLine))) << sheet::StatusLine(s).toStdString();
+    EXPECT_EQ(s.PlainText().split(u'\n').at(1), sheet::StatusLine(s)) << "under the title";
+
+    ASSERT_FALSE(s.sections.empty());
+    const sheet::Section& front = s.sections.front();
+    EXPECT_EQ(front.heading.toStdString(), sheet::kFrontHeading);
+    EXPECT_EQ(s.sections.at(1).heading.toStdString(), sheet::kResultsHeading) << "the described results follow";
+    EXPECT_EQ(s.sections.at(1).notes, QStringList{QString::fromUtf8(sheet::kResultsNote)});
+    std::vector<std::string> rows;
+    for (const QStringList& row : front.rows)
+        rows.push_back(row.join(u'|').toStdString());
+    EXPECT_EQ(rows, f.rows);
+
+    // On paper: the status line before the front, the front before the described results.
+    QTemporaryDir dir;
+    const QString text = Squeezed(WrittenPages(s, dir).join(QString())).remove(u'\n');
+    const qsizetype status = text.indexOf(Squeezed(QString::fromUtf8(f.statusLine)));
+    const qsizetype data = text.indexOf(QString::fromUtf8(sheet::kFrontHeading));
+    const qsizetype results = text.indexOf(Squeezed(QString::fromUtf8(sheet::kResultsNote)));
+    EXPECT_GE(status, 0) << text.toStdString();
+    EXPECT_GT(data, status);
+    EXPECT_GT(results, data);
+}
+
+const char* const kSetRow = "铭牌整定压力 Pset（表压）|1.18 MPa（= Pz − 0.1；计算用整定压力 Pz（绝压）= 1.28 MPa）";
+const char* const kRequiredRow = "所需 A·K（两种方法取大者）|max(P_m, P_api) = 34.5392 mm²，按本方法";
+const char* const kSuggestedRow = "建议孔口|D（有效面积 70.9676 mm²）";
+
+cases::ValveTexts LetterD()
+{
+    cases::ValveTexts v;
+    v.model = "A42Y-16C";
+    v.dnIn = "DN25";
+    v.dnOut = "DN40";
+    v.pn = "PN16";
+    v.letter = "D";
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryStatus, SheetFront,
+    ::testing::Values(
+        FrontCase{"ValidWithoutAValve", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}), {}, "", calc::CaseStatus::Valid,
+                  "结论：有效。泄放能力不小于 API（未选阀门）。",
+                  {kSetRow, kRequiredRow, kSuggestedRow, "所选阀门|未选阀门", "本算例结论|有效"}},
+        FrontCase{"PassWithALetter", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}), LetterD(), "1.6", calc::CaseStatus::Pass,
+                  "结论：合格。所选孔口按 API 526 有效值合格（须以制造厂的额定值复核）。",
+                  {kSetRow, "设计压力（表压）|1.6 MPa", kRequiredRow, kSuggestedRow,
+                   "所选阀门|A42Y-16C，DN25 × DN40，PN16，常规式，API 526 D", "所选阀门校核|按 API 526 有效值合格",
+                   "本算例结论|合格"}},
+        FrontCase{"FailSetAboveTheDesignPressure", {0, 0, -1, 0, 0}, Merge({kVessel, kGas}), {}, "1.0",
+                  calc::CaseStatus::Fail, "结论：不合格。整定压力高于设计压力：铭牌整定压力 Pset = 1.1800 MPa（表压）高于设计压力 1.0000 MPa",
+                  {kSetRow, "设计压力（表压）|1 MPa", kRequiredRow, kSuggestedRow, "所选阀门|未选阀门", "本算例结论|不合格"}},
+        FrontCase{"PendingSteamWithoutK", {0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit10", ""}}}), {}, "",
+                  calc::CaseStatus::Pending, "结论：待定。未对照：额定泄放系数 K 未填写",
+                  // Steam: P_m = W·N/(5.25·Ps) = 443.236875/(5.25 × 1.4184) = 59.5220 mm².
+                  {kSetRow, "所需 A·K（两种方法取大者）|max(P_m, P_api) = 59.5220 mm²，按本方法",
+                   "建议孔口|D（有效面积 70.9676 mm²）", "所选阀门|未选阀门", "本算例结论|待定"}},
+        FrontCase{"InvalidWithoutAnOpeningType", {0, 0, -1, -1, 0}, Merge({kVessel, kGas}), LetterD(), "",
+                  calc::CaseStatus::Invalid, "结论：无效。计算结果无效，不能用于选阀：未选择安全阀开启方式",
+                  {kSetRow, kRequiredRow, kSuggestedRow, "所选阀门|A42Y-16C，DN25 × DN40，PN16，常规式，API 526 D",
+                   "所选阀门校核|未校核（计算结果无效）", "本算例结论|无效"}}),
+    [](const ::testing::TestParamInfo<FrontCase>& info) { return std::string(info.param.name); });
+
+// A low-lift valve gets no API 526 letter: the front gives the required A·K and the throat d of
+// the sheet's own results, to be bought from a maker by area.
+TEST(SheetFront, ALowLiftValveIsChosenByItsAreaNotByALetter)
+{
+    cases::CaseResult result;
+    const sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 1, 0}, Merge({kVessel, kGas, {{"Edit16", "2"}}}), "V-103"), &result);
+    ASSERT_EQ(result.error, "");
+    ASSERT_TRUE(result.selection.lowLift);
+    const sheet::Section& front = s.sections.front();
+    const auto row = std::find_if(front.rows.begin(), front.rows.end(),
+                                  [](const QStringList& r) { return r[0] == QStringLiteral("建议（微启式）"); });
+    ASSERT_NE(row, front.rows.end());
+    // A·K = A × K of the results shown; d the shown throat diameter.
+    const double area = std::stod(result.results[2]);
+    const std::string product = rt::FormatFloat("0.0000", result.selection.required);
+    EXPECT_NEAR(std::stod(product), area * 0.65, 1e-3);
+    EXPECT_EQ((*row)[1].toStdString(), "按所需面积向制造厂选型（A·K ≥ " + product + " mm²，d = " + result.results[3] + " mm）");
+}
+
+// A q the batch filled from IAPWS-IF97 (q_from_if97) is recorded beside q with the pressure it was
+// taken at, as calc::FilledLatentHeat words it for the batch's check column: steam at Pw 1.0,
+// Ps = 1.03 × 1.28 + 0.1 = 1.4184 MPa. A q typed by hand has no such remark.
+TEST(SheetInputs, AqFilledFromIf97IsRecordedWithItsPressure)
+{
+    std::string note;
+    const std::optional<std::string> q = calc::FilledLatentHeat(1.4184, true, note);
+    ASSERT_TRUE(q.has_value());
+    cases::Case filled = CaseOf({0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit4", *q}}}), "D-301");
+    filled.latentHeatNote = note;
+    cases::Case typed = filled;
+    typed.latentHeatNote.clear();
+    const auto qRow = [](const sheet::Sheet& s) {
+        const sheet::Section* inputs = s.Find(QString::fromUtf8(sheet::kInputsHeading));
+        EXPECT_NE(inputs, nullptr);
+        for (const QStringList& row : inputs->rows)
+            if (row[0] == QStringLiteral("排放条件下汽化热 q"))
+                return row;
+        return QStringList{};
+    };
+    const sheet::Sheet withNote = SheetOf(filled);
+    EXPECT_EQ(qRow(withNote).join(u'|').toStdString(),
+              "排放条件下汽化热 q|" + *q + "|kJ/kg|IAPWS-IF97：q 已取 Ps = 1.42 MPa 下饱和水的汽化热 " + *q + " kJ/kg。");
+    EXPECT_EQ(qRow(SheetOf(typed)).join(u'|').toStdString(), "排放条件下汽化热 q|" + *q + "|kJ/kg|");
+    QTemporaryDir dir;
+    const QString text = Squeezed(WrittenPages(withNote, dir).join(QString())).remove(u'\n');
+    EXPECT_TRUE(text.contains(Squeezed(QString::fromStdString(note)))) << text.toStdString();
+}
+
+// The plant PDF keeps the record too: the batch hands its sink the case with q filled and the note
+// set, and the row's sheet, laid out from the spooled row, shows it beside q.
+TEST(SheetInputs, TheRecordOfAFilledqReachesThePlantSheet)
+{
+    std::string note;
+    const std::optional<std::string> q = calc::FilledLatentHeat(1.4184, true, note);
+    ASSERT_TRUE(q.has_value());
+    cases::Case c = CaseOf({0, 0, -1, 0, 1}, Merge({kVessel, kGas, {{"Edit4", *q}}}), "D-301");
+    c.latentHeatNote = note;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plant.pdf"));
+    {
+        sheet::PlantSheets sink(pdf.toStdString());
+        sink.Begin();
+        sink.Row(c, cases::HeadlessCalculator().Calculate(c));
+        sink.Finish();
+    }
+    const QString text = Squeezed(PdfPages(pdf).join(QString())).remove(u'\n');
+    EXPECT_TRUE(text.contains(Squeezed(QString::fromStdString(note)))) << text.toStdString();
+}
+
 TEST(SheetPages, ExportReplacesAFileOnlyOnceTheNewOneIsWhole)
 {
     const sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101"));
@@ -361,9 +569,12 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     const sheet::Section* cross = s.Find(QString::fromUtf8(sheet::kCrossCheckHeading));
     ASSERT_NE(cross, nullptr);
     EXPECT_EQ((cross - 1)->heading.toStdString(), sheet::kPressureHeading) << "just before the cross-check";
-    EXPECT_EQ(basis->rows.size(), 1U) << "a small table: one row under its header";
+    ASSERT_EQ(basis->rows.size(), 1U) << "a small table: one row under its header";
+    // Every case here has Pw 1.0: Pz = 1.28 MPa absolute beside the nameplate's 1.18 MPa gauge.
+    EXPECT_EQ(basis->rows[0].mid(0, 2).join(u'|').toStdString(), "1.28 MPa|1.18 MPa");
     EXPECT_EQ(basis->header.join(u'|').toStdString(),
-              std::string("整定压力 Pset（铭牌，表压）|设计压力（MAWP，表压）|本方法泄放压力 ") + (p.medium == 1 ? "Ps" : "Pd") +
+              std::string("计算用整定压力 Pz（绝压）|铭牌整定压力 Pset（表压）|设计压力（MAWP，表压）|本方法泄放压力 ") +
+                  (p.medium == 1 ? "Ps" : "Pd") +
                   "（绝压）|API 对照泄放压力 P1（绝压）");
     QTemporaryDir dir;
     const QStringList pages = WrittenPages(s, dir);
@@ -429,7 +640,8 @@ TEST_P(InvalidSheet, CarriesTheBannerWithItsReason)
         << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(sheet::kInvalidBanner))) << text.toStdString();
     EXPECT_TRUE(text.contains(Squeezed(QString::fromUtf8(c.reason)))) << c.reason << "\n" << text.toStdString();
-    EXPECT_TRUE(s.PlainText().split(u'\n')[1].startsWith(QString::fromUtf8(sheet::kInvalidBanner)));
+    EXPECT_TRUE(s.PlainText().split(u'\n')[1].startsWith(QStringLiteral("结论：无效。") + QString::fromUtf8(sheet::kInvalidBanner)));
+    EXPECT_EQ(s.verdict.status, calc::CaseStatus::Invalid);
 }
 
 INSTANTIATE_TEST_SUITE_P(
