@@ -392,8 +392,9 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
     // Each step can push what follows down: a paragraph or heading moved above the notes can part
     // them from the signatures again, so the closing part is kept together once more after the
     // others, and they once more for what it left (notes taller than a page). Then the steps run
-    // until none of them changes the layout any more (a row kept whole can part a paragraph below
-    // it, a heading moved can take a table whose rows were kept whole by an earlier round).
+    // until none of them changes the layout any more (a row kept whole can push a paragraph below
+    // it across a page end; a heading moved can take along a table whose rows an earlier round kept
+    // whole).
     for (int round = 0; round < kClosingRounds; ++round) {
         KeepTableRowsWhole(*doc, body);
         KeepParagraphsWhole(*doc, body);
