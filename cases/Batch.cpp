@@ -710,6 +710,7 @@ private:
         const std::optional<std::string> q = calc::FilledLatentHeat(*p, medium == calc::selection::kSteam, text);
         if (q)
             c.fields[kLatentHeatField] = *q;
+        c.latentHeatNote = q ? text : std::string();  // the row's sheet records it beside q
         return text;
     }
 

@@ -83,7 +83,7 @@ QString CrossCheckHtml(const CrossCheckView& view)
         html += QStringLiteral("</table>");
     }
     html += QStringLiteral("<p><b>假设</b></p><ul>");
-    for (const std::string& assumption : calc::CrossCheckAssumptions(r, view.drainageCredit))
+    for (const std::string& assumption : calc::CrossCheckAssumptions(r, view.drainageCredit, view.selection))
         html += QStringLiteral("<li>%1</li>").arg(Q(assumption));
     html += QStringLiteral("</ul>");
     return html;
