@@ -123,12 +123,11 @@ std::string CaseCornerText(const CaseVerdict& verdict, const CaseOutcome& outcom
         return "结论：无效，不能用于选阀";
     case CaseStatus::Fail:
         return std::string("结论：不合格，")
-               + (selection != nullptr && !CaseFindings(*selection).empty() && CaseFindings(*selection)[0].severity == Severity::Fail
-                      ? "整定压力高于设计压力"
-                      : "所选阀门未通过校核");
+               + (selection != nullptr && selection->setAboveDesign ? "整定压力高于设计压力" : "所选阀门未通过校核");
     case CaseStatus::Pending:
+        // Pending without a valve and without a doubtful design pressure: R could not be formed.
         if (!chosen && outcome.cross != nullptr && outcome.cross->verdict == CrossVerdict::NotApplicable
-            && (selection == nullptr || CaseFindings(*selection).empty()))
+            && (selection == nullptr || !selection->designFarAbove))
             return "待定·" + CrossCheckCornerText(*outcome.cross);
         return "结论：待定，须核对（单击查看）";
     case CaseStatus::Shortfall:

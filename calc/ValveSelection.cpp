@@ -176,11 +176,13 @@ std::optional<double> GenericBellowsKb(double percent, double overpressure)
     return percent < kFlat10 ? 1.0 : Interpolate(percent, kKb10Percent, kKb10);
 }
 
+bool MakersFigures(const ValveChoice& valve) { return Positive(valve.area) && Positive(valve.k); }
+
 void UseChosenCoefficient(CrossCheckInput& in, const ValveChoice& valve)
 {
     if (!valve.chosen)
         return;
-    const bool maker = Positive(valve.area) && Positive(valve.k);
+    const bool maker = MakersFigures(valve);
     if (!maker && valve.orifice == nullptr)
         return;
     in.kRated = maker ? valve.k : kSuggestionKd;
@@ -207,6 +209,7 @@ ValveSelectionResult SelectValve(const ValveSelectionInput& in)
     }
 
     // Superimposed back pressure, as a share of the set pressure (steam: none).
+    r.pz = in.pz;
     r.pset = in.pz - kAtmosphereAllowance;
     if (!in.steam && in.poTyped && std::isfinite(in.po) && Positive(r.pset)) {
         r.backPressureKnown = true;
@@ -241,7 +244,7 @@ ValveSelectionResult SelectValve(const ValveSelectionInput& in)
     }
 
     // The chosen valve: the maker's figures when given, else the letter's effective ones.
-    const bool maker = Positive(in.valve.area) && Positive(in.valve.k);
+    const bool maker = MakersFigures(in.valve);
     r.letterOnly = !maker && in.valve.orifice != nullptr;
     r.ar = maker ? in.valve.area : in.valve.orifice != nullptr ? in.valve.orifice->area : 0.0;
     r.kr = maker ? in.valve.k : in.valve.orifice != nullptr ? kSuggestionKd : 0.0;

@@ -136,6 +136,7 @@ struct ValveSelectionResult {
     // Superimposed back pressure Pb = Po − 0.101325 MPa gauge as a share of Pset = Pz − 0.1.
     bool backPressureKnown = false;
     double pb = 0;       // [MPa gauge]
+    double pz = 0;       // the calculation's set pressure Pz [MPa abs]; 0 when not worked out
     double pset = 0;     // [MPa gauge]
     double backPercent = 0;  // [%]
     // What the back pressure means for the chosen valve's type.
@@ -188,6 +189,9 @@ double BellowsCurveFor(double overpressure);
 
 // The suggestion and, when a valve is chosen, its checks.
 ValveSelectionResult SelectValve(const ValveSelectionInput& in);
+
+// Whether the maker's area and K_r are given: they then decide the capacity, with a letter or without.
+bool MakersFigures(const ValveChoice& valve);
 
 // R's coefficient (calc::CrossCheck): the chosen valve's K_r, 0.975 for a letter alone, else the
 // K field as the case gave it.

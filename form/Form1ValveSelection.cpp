@@ -41,11 +41,12 @@ void TFrm1::RefreshValveSelection()
     lastValveView_->invalid = lastCrossCheck_->invalid;
     lastValveView_->input.invalid = !lastCrossCheck_->invalid.empty();
     const calc::ValveSelectionResult selection = form::ValveSelectionOfView(*lastValveView_, caseInfo_.valve);
+    RefreshStatus(selection);
     if (lastSheet_)
-        sheet::SetValveSelection(*lastSheet_, selection, lastValveView_->cross, caseInfo_.valve);
+        sheet::SetValveSelection(*lastSheet_, selection, lastValveView_->cross, caseInfo_.valve,
+                                 lastCrossCheck_->verdict);
     if (valveDialog_ != nullptr)
         valveDialog_->SetView(*lastValveView_);
-    RefreshStatus(selection);
 }
 
 void TFrm1::SetValve(const cases::ValveTexts& valve)

@@ -132,14 +132,11 @@ inline constexpr const char* kValveChecklistHeading = "选型校核清单";
 void AddValveSelection(Sheet& sheet, const cases::Case& c);
 // Puts the selection into the sheet with the case's status as the calculation gave it, replacing
 // what an earlier call put there: the front (first), the section "选型与校核" with its checklist,
-// the failed checks in 注意, the cross-check's assumptions on the chosen valve, and the status.
+// the failed checks in 注意, the cross-check's assumptions on the chosen valve, and the status (the
+// window calls it again, with its own status, when the case's valve, drainage option or design
+// pressure changes).
 void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
                        const cases::ValveTexts& valve, const calc::CaseVerdict& verdict);
-// The same for the window, which calls it again when the case's valve, drainage option or design
-// pressure changes: the status from calc::CaseVerdictOf on the sheet's invalid reasons, `cross`
-// and `r`, as the calculation would give it.
-void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
-                       const cases::ValveTexts& valve);
 
 // The valve's data as the front of a sheet and the plant cover's row give them, from one place.
 struct FrontTexts {

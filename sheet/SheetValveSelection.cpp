@@ -15,7 +15,6 @@ namespace sheet {
 
 namespace {
 
-constexpr double kAtmosphereAllowance = 0.1;  // [MPa] this method's step from gauge Pset to Pz
 
 QString Utf8(const std::string& s) { return QString::fromStdString(s); }
 QString Figure(double value) { return QString::fromStdString(rt::FormatFloat("0.0000", value)); }
@@ -75,11 +74,10 @@ FrontTexts FrontOf(const calc::ValveSelectionResult& r, const calc::CrossCheckRe
                    const cases::ValveTexts& valve, bool invalid)
 {
     FrontTexts f;
-    // The selection's Pset is Pz − 0.1 of the calculation's own Pz; 0 − 0.1 when none was worked out.
-    const double pz = r.pset + kAtmosphereAllowance;
-    const bool pzKnown = std::isfinite(pz) && pz != 0.0;
+    // The calculation's own Pz and the selection's Pset = Pz − 0.1; Pz is 0 when none was worked out.
+    const bool pzKnown = std::isfinite(r.pz) && r.pz != 0.0;
     f.pset = pzKnown ? N(r.pset) : kUnknown;
-    f.pz = pzKnown ? N(pz) : kUnknown;
+    f.pz = pzKnown ? N(r.pz) : kUnknown;
     if (cross.input.mawp > 0)
         f.design = N(cross.input.mawp);
     if (r.governing == calc::Governing::None) {
@@ -129,15 +127,6 @@ void AddValveSelection(Sheet& sheet, const cases::Case& c)
     const cases::CaseResult result = calculator.Calculate(c);
     if (result.crossChecked)
         SetValveSelection(sheet, result.selection, result.crossCheck, c.valve, result.verdict);
-}
-
-void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
-                       const cases::ValveTexts& valve)
-{
-    std::vector<std::string> invalid;
-    for (const QString& reason : sheet.invalid)
-        invalid.push_back(reason.toStdString());
-    SetValveSelection(sheet, r, cross, valve, calc::CaseVerdictOf({std::string(), invalid, &cross, &r}));
 }
 
 void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,

@@ -89,8 +89,9 @@ TEST_F(HeaderCaptions, AreTheLabelsAndPromptsOfTheWindow)
         keys.insert(alias.key);
         captions.insert(alias.caption);
         // No control of the window stands for q_from_if97.
-        if (alias.key != std::string_view(cases::kQFromIf97Column))
+        if (alias.key != std::string_view(cases::kQFromIf97Column)) {
             EXPECT_EQ(CaptionInWindow(alias.key).toStdString(), alias.caption) << alias.key;
+        }
         EXPECT_EQ(cases::KeyOfCaption(alias.caption).value_or(""), alias.key);
     }
     EXPECT_EQ(captions.size(), keys.size()) << "two columns share a caption";

@@ -221,6 +221,20 @@ ValveSelectionInput BothMethods(double product)
     return in;
 }
 
+// The verdict and the findings that word it (and decide the case's status) tell the same: the
+// worst finding's severity is the verdict, and a valve with no failed or pending finding passes.
+void ExpectFindingsAgree(const ValveSelectionResult& r)
+{
+    calc::ValveVerdict worst = calc::ValveVerdict::Pass;
+    for (const calc::Finding& f : calc::ValveFindings(r)) {
+        if (f.severity == calc::Severity::Fail)
+            worst = calc::ValveVerdict::Fail;
+        else if (f.severity == calc::Severity::Pending && worst != calc::ValveVerdict::Fail)
+            worst = calc::ValveVerdict::Pending;
+    }
+    EXPECT_EQ(r.verdict, worst) << ::testing::PrintToString(calc::ValveNotes(r));
+}
+
 TEST(ChosenValve, LetterAloneTakesItsEffectiveAreaAnd0975AndPassesOnlyByThoseValues)
 {
     ValveSelectionInput in = BothMethods(700);
@@ -382,6 +396,7 @@ TEST_P(BackPressure, BandVerdictAndKbByType)
     EXPECT_EQ(r.verdict, row.verdict);
     EXPECT_NEAR(r.byMethod.kb, row.kbMethod, 1e-12);
     EXPECT_NEAR(r.byApi.kb, row.kbApi, 1e-12);
+    ExpectFindingsAgree(r);
     // The factor multiplies the capacity: W_r = W·A_r·K_r·Kb/P_m with A_r·K_r = 180, P_m = 100.
     EXPECT_NEAR(r.byMethod.rated, 1000 * 180 * row.kbMethod / 100, 1e-9);
 }
@@ -548,6 +563,7 @@ TEST_P(ValveLift, LowLiftBetweenD0Over40AndD0Over20)
     EXPECT_NEAR(r.liftMax, 2, 1e-12);
     EXPECT_EQ(r.liftOutside, GetParam().outside);
     EXPECT_EQ(r.verdict, GetParam().outside ? calc::ValveVerdict::Fail : calc::ValveVerdict::Pass);
+    ExpectFindingsAgree(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ValveLift,
@@ -644,6 +660,7 @@ TEST_P(PressureBasis, SetAboveDesignFailsAFarHigherDesignAndALowPnArePending)
     const std::vector<calc::Finding> findings = calc::CaseFindings(r);
     EXPECT_EQ(findings.size(), (row.setAbove ? 1u : 0u) + (row.farAbove ? 1u : 0u));
     EXPECT_EQ(r.verdict, row.pnBelow ? calc::ValveVerdict::Pending : calc::ValveVerdict::Pass);
+    ExpectFindingsAgree(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(
