@@ -4,11 +4,13 @@
 #include <QMimeData>
 #include <algorithm>
 #include <string_view>
+#include <tuple>
 
 #include "calc/Derivation.h"
 #include "calc/SelectionIndex.h"
 #include "calc/SheetValues.h"
 #include "cases/HeadlessForm.h"
+#include "cases/SystemText.h"
 
 namespace sheet {
 
@@ -66,25 +68,37 @@ struct ResultName {
 const ResultName kResults[] = {
     {"安全泄放量", "W", "kg/h"}, {"总润湿面积", "Ar", "m²"}, {"喷嘴面积", "A", "mm²"}, {"阀座喉径", "d", "mm"}};
 
-// The head's rows: project, tag, document number, revision and note, each only when set (a note
-// keeps to one line), and the time. Pages show the project, the tag, the document number, the
-// revision and the time in their heads instead.
+// The head's rows: project, tag, document number, revision and note, each only when set, and the
+// time. Pages show the project, the tag, the document number, the revision and the time in their
+// heads instead; one their head shortens is given here whole (the tag stands whole in the title).
 std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged)
 {
     std::vector<std::pair<QString, QString>> rows;
-    const std::pair<QString, const QString*> head[] = {
-        {QStringLiteral("项目名称"), paged ? nullptr : &sheet.project},
-        {QStringLiteral("位号"), paged ? nullptr : &sheet.tag},
-        {QStringLiteral("文件编号"), paged ? nullptr : &sheet.docNo},
-        {QStringLiteral("版次"), paged ? nullptr : &sheet.revision},
-        {QStringLiteral("备注"), &sheet.note}};
-    for (const auto& [caption, text] : head) {
-        if (text != nullptr && !text->trimmed().isEmpty())
-            rows.emplace_back(caption, QString(*text).replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' '));
+    const std::array<QString, 4> inHeads = HeadIdentityTexts(sheet);
+    const std::tuple<QString, const QString*, const QString*> head[] = {
+        {QStringLiteral("项目名称"), &sheet.project, &inHeads[0]},
+        {QStringLiteral("位号"), &sheet.tag, nullptr},
+        {QStringLiteral("文件编号"), &sheet.docNo, &inHeads[2]},
+        {QStringLiteral("版次"), &sheet.revision, &inHeads[3]},
+        {QStringLiteral("备注"), &sheet.note, nullptr}};
+    for (const auto& [caption, text, inHead] : head) {
+        const QString shown = IdentityText(*text);
+        const bool headHasIt = text == &sheet.tag || (inHead != nullptr && *inHead == shown);
+        if (!shown.isEmpty() && !(paged && headHasIt))
+            rows.emplace_back(caption, shown);
     }
     if (!paged)
         rows.emplace_back(QStringLiteral("计算时间"), WhenText(sheet.when));
     return rows;
+}
+
+// Width in units of half a Chinese character: what a text takes in a line of the head.
+int DisplayUnits(const QString& text)
+{
+    int units = 0;
+    for (const QChar c : text)
+        units += c.isLowSurrogate() ? 0 : (c.unicode() >= 0x1100 ? 2 : 1);
+    return units;
 }
 
 // A section's table: its header (once for each row placed across) and its rows, `across` to a line.
@@ -165,9 +179,47 @@ Section SignatureSection()
     return s;
 }
 
+QString IdentityText(const QString& text)
+{
+    return QString::fromStdString(cases::Printable(text.simplified().toStdString(), std::string::npos));
+}
+
+std::array<QString, 4> HeadIdentityTexts(const Sheet& sheet)
+{
+    std::array<QString, 4> texts = {IdentityText(sheet.project), IdentityText(sheet.tag), IdentityText(sheet.docNo),
+                                    IdentityText(sheet.revision)};
+    // The share of each: the shortest whole, the rest an equal part of what is left.
+    std::array<int, 4> units{};
+    std::transform(texts.begin(), texts.end(), units.begin(), DisplayUnits);
+    std::array<int, 4> order = {0, 1, 2, 3};
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return units[a] < units[b]; });
+    int left = kHeadTextUnits;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int share = left / static_cast<int>(order.size() - i);
+        const int index = order[i];
+        if (units[index] > share)
+            texts[index] = ElidedMiddle(texts[index], [share](const QString& t) { return DisplayUnits(t) <= share; });
+        left -= std::min(units[index], share);
+    }
+    return texts;
+}
+
+QString ElidedMiddleAt(const QString& text, qsizetype kept)
+{
+    qsizetype head = (2 * kept + 2) / 3;
+    qsizetype tail = kept - head;
+    // Neither part ends or starts inside a character written with two UTF-16 units.
+    if (head > 0 && head < text.size() && text[head].isLowSurrogate())
+        --head;
+    qsizetype tailStart = text.size() - tail;
+    if (tailStart > 0 && tailStart < text.size() && text[tailStart].isLowSurrogate())
+        ++tailStart;
+    return text.left(head) + QStringLiteral(" … ") + text.mid(tailStart);
+}
+
 QString TitleOf(const Sheet& sheet)
 {
-    const QString tag = sheet.tag.simplified();
+    const QString tag = IdentityText(sheet.tag);
     return tag.isEmpty() ? QString::fromUtf8(kTitle) : QString::fromUtf8(kTitle) + QStringLiteral("　位号 ") + tag;
 }
 

@@ -96,8 +96,41 @@ QString StatusLine(const Sheet& sheet);
 // The sheet's title, naming the valve: "安全阀计算书　位号 V-101" (the title alone without a tag).
 QString TitleOf(const Sheet& sheet);
 inline constexpr const char* kProgramName = "安全阀计算软件";
+// An identity text (project, tag, note, document number, revision, valve model) as a sheet
+// shows it: on one line, with what would hide or reorder it (U+202E, a control character) written as an escape.
+QString IdentityText(const QString& text);
+// The project, tag, document number and revision as a page's head shows them. The head has a
+// fixed share of the page: together they take at most kHeadTextUnits (a Chinese character counts
+// two, as wide as two Latin letters), shared out so that the shortest stay whole; a longer one
+// keeps its beginning and its end, joined by " … ", and is given whole once in the sheet's body.
+inline constexpr int kHeadTextUnits = 180;
+std::array<QString, 4> HeadIdentityTexts(const Sheet& sheet);
+// `text` with its middle replaced by " … ", keeping as much of it as `fits` accepts (two thirds
+// of what is kept from its beginning); `text` itself when it fits, "…" when nothing does.
+template <typename Fits>
+QString ElidedMiddle(const QString& text, Fits fits);
 // "安全阀计算软件 1.0.0": the program and version that produced a sheet.
 QString ProgramLine();
+
+QString ElidedMiddleAt(const QString& text, qsizetype kept);
+template <typename Fits>
+QString ElidedMiddle(const QString& text, Fits fits)
+{
+    if (fits(text))
+        return text;
+    // The longest kept share that fits: a binary search over its length in UTF-16 units.
+    qsizetype low = 0;
+    qsizetype high = text.size() - 1;
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fits(ElidedMiddleAt(text, mid)))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    const QString shortest = ElidedMiddleAt(text, low);
+    return low > 0 || fits(shortest) ? shortest : QStringLiteral("…");
+}
 
 // Marks in the inputs' remark column.
 inline constexpr const char* kNotEntering = "不影响本例结果";

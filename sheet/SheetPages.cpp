@@ -416,14 +416,11 @@ QString HeadLeft(const Sheet& sheet)
 {
     // A word joiner after each colon: a wrapped head never parts a caption from its text.
     QString text = ProgramLine();
-    if (!sheet.project.trimmed().isEmpty())
-        text += QStringLiteral("　项目：\u2060") + sheet.project.simplified();
-    if (!sheet.tag.trimmed().isEmpty())
-        text += QStringLiteral("　位号：\u2060") + sheet.tag.simplified();
-    if (!sheet.docNo.trimmed().isEmpty())
-        text += QStringLiteral("　文件编号：\u2060") + sheet.docNo.simplified();
-    if (!sheet.revision.trimmed().isEmpty())
-        text += QStringLiteral("　版次：\u2060") + sheet.revision.simplified();
+    const std::array<QString, 4> shown = HeadIdentityTexts(sheet);
+    const char* const captions[] = {"　项目：\u2060", "　位号：\u2060", "　文件编号：\u2060", "　版次：\u2060"};
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        if (!shown[i].isEmpty())
+            text += QString::fromUtf8(captions[i]) + shown[i];
     return text;
 }
 
@@ -500,6 +497,30 @@ std::array<QString, kCoverColumnCount> CoverCells(long number, const CoverRow& r
 }
 
 constexpr qreal kCoverSignatureRowLines = 2.4;  // room to sign by hand
+
+// A cover row is at most this many lines high, so that every row fits on a page with room to
+// spare: a longer cell (a tag of a thousand characters, a valve model pasted whole) keeps its
+// beginning and its end, joined by " … "; the row's sheet and the output table have it whole.
+constexpr int kCoverCellLines = 12;
+
+qreal CellInnerWidth(QPaintDevice& device, std::size_t column)
+{
+    return device.width() * kCoverColumns[column].share - 2 * Mm(device, kCellPaddingMm);
+}
+
+std::array<QString, kCoverColumnCount> FittedCoverCells(long number, const CoverRow& row, const QFont& font,
+                                                        QPaintDevice& device)
+{
+    auto cells = CoverCells(number, row);
+    const qreal most = QFontMetricsF(font, &device).height() * (kCoverCellLines + 0.5);
+    for (std::size_t i = 0; i < kCoverColumnCount; ++i) {
+        const auto fits = [&](const QString& text) {
+            return Wrapped(text, font, device, CellInnerWidth(device, i), kCoverColumns[i].align).Height() <= most;
+        };
+        cells[i] = ElidedMiddle(cells[i], fits);
+    }
+    return cells;
+}
 
 }  // namespace
 
@@ -624,13 +645,10 @@ qreal PagePainter::CoverRowHeight(const CoverRow& row, long number)
 {
     const QFont font = Font(kTextPoints);
     const qreal line = QFontMetricsF(font, &device_).height();
-    const qreal width = device_.width();
-    const auto cells = CoverCells(number, row);
+    const auto cells = FittedCoverCells(number, row, font, device_);
     qreal text = line;
-    for (std::size_t i = 0; i < kCoverColumnCount; ++i) {
-        const qreal inner = width * kCoverColumns[i].share - 2 * Mm(device_, kCellPaddingMm);
-        text = std::max(text, Wrapped(cells[i], font, device_, inner, kCoverColumns[i].align).Height());
-    }
+    for (std::size_t i = 0; i < kCoverColumnCount; ++i)
+        text = std::max(text, Wrapped(cells[i], font, device_, CellInnerWidth(device_, i), kCoverColumns[i].align).Height());
     return text + line * 0.6;
 }
 
@@ -765,8 +783,8 @@ void PagePainter::AddCoverRow(const CoverRow& row)
     const qreal rowHeight = CoverRowHeight(row, coverRow_);
     if (!CoverRowFits(rowHeight))
         PaintCoverHead();
-    const auto cells = CoverCells(coverRow_, row);
     const QFont font = Font(kTextPoints);
+    const auto cells = FittedCoverCells(coverRow_, row, font, device_);
     const qreal line = QFontMetricsF(font, &device_).height();
     painter_.save();
     painter_.setPen(Qt::black);
@@ -776,8 +794,7 @@ void PagePainter::AddCoverRow(const CoverRow& row)
     for (std::size_t i = 0; i < kCoverColumnCount; ++i) {
         const QRectF cell(x, rowTop_, width * kCoverColumns[i].share, rowHeight);
         painter_.drawRect(cell);
-        const qreal inner = cell.width() - 2 * Mm(device_, kCellPaddingMm);
-        Wrapped(cells[i], font, device_, inner, kCoverColumns[i].align)
+        Wrapped(cells[i], font, device_, CellInnerWidth(device_, i), kCoverColumns[i].align)
             .Draw(painter_, QPointF(x + Mm(device_, kCellPaddingMm), rowTop_ + line * 0.3));
         x += cell.width();
     }

@@ -69,7 +69,7 @@ public:
     // is painted: BeginCoverCount, CountCoverRow for each row in order and EndCoverCount, which
     // returns the cover's pages; then BeginCover, AddCoverRow for each row and EndCover, which
     // adds the set's signature block. Its pages count separately from the sheets'. Every cell
-    // wraps; nothing is cut.
+    // wraps; one of more than a dozen lines keeps its beginning and its end, joined by " … ".
     void BeginCoverCount(const CoverSummary& summary);
     void CountCoverRow(const CoverRow& row);
     int EndCoverCount();

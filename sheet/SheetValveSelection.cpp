@@ -34,12 +34,13 @@ void RemoveSection(Sheet& sheet, const QString& heading)
 QString Identification(const cases::ValveTexts& v)
 {
     QStringList parts;
+    // Typed texts shown on one line, with what would reorder them (U+202E) as escapes.
     if (!v.model.empty())
-        parts << Utf8(v.model);
+        parts << IdentityText(Utf8(v.model));
     if (!v.dnIn.empty() || !v.dnOut.empty())
-        parts << Utf8(v.dnIn) + QStringLiteral(" × ") + Utf8(v.dnOut);
+        parts << IdentityText(Utf8(v.dnIn)) + QStringLiteral(" × ") + IdentityText(Utf8(v.dnOut));
     if (!v.pn.empty())
-        parts << Utf8(v.pn);
+        parts << IdentityText(Utf8(v.pn));
     return parts.join(QStringLiteral("，"));
 }
 

@@ -291,6 +291,29 @@ INSTANTIATE_TEST_SUITE_P(
                  "test ! -e o.csv && grep -q 'a\\\\u001b' e.svcase"},
         ShellRow{"RightToLeftOverrideInATag", "printf 'tag,q\n\xe2\x80\xaeV-1,400\n' > b.csv; $B --batch b.csv --sheets b.pdf -o o.csv", 0, "",
                  "pdftotext -f 1 -l 1 b.pdf - | grep -q '\\\\u202EV-1'"},
+        // Characters that reorder text in the document number and the valve model: escaped on the
+        // sheet's head and its front and selection (the model twice, the cover wraps it), so that nothing reads backwards.
+        ShellRow{"RightToLeftOverrideInTheDocumentNumberAndValveModel",
+                 "(head -1 plant.csv | tr -d '\\r\\n'; echo ,doc_no,valve_model,valve_letter; sed -n 2p plant.csv | tr -d '\\r\\n'; "
+                 "printf ',JS\\xe2\\x80\\xaeA-01,C61\\xe2\\x80\\xae-Y24A,D\\n') > b.csv; $B --batch b.csv --sheets b.pdf -o o.csv", 0, "",
+                 "pdftotext b.pdf - > b.txt && grep -q '文件编号：JS\\\\u202EA-01' b.txt && "
+                 "test $(grep -c 'C61\\\\u202E-Y24A' b.txt) -ge 2 && ! grep -q 'A42Y-' b.txt"},
+        // A document number of 6 KB: the page head keeps its share (shortened with " … "), the sheet
+        // its body from the first page on, and the number stands whole once, in the body.
+        ShellRow{"LongDocumentNumberLeavesTheSheetItsBody",
+                 "(head -1 plant.csv | tr -d '\\r\\n'; echo ,doc_no; sed -n 2p plant.csv | tr -d '\\r\\n'; "
+                 "printf ',%s\\n' \"$(printf 'JS-V101-01 %.0s' $(seq 580))\") > l.csv; $B --batch l.csv --sheets l.pdf -o o.csv", 0, "",
+                 "test $(pdfinfo l.pdf | sed -n 's/^Pages: *//p') -le 6 && pdftotext -f 2 -l 2 l.pdf - > p2.txt && "
+                 "grep -q '^结论：有效' p2.txt && head -4 p2.txt | grep -q '…' && "
+                 "pdftotext l.pdf - | tr -d ' \\n' | grep -c \"文件编号：$(printf 'JS-V101-01%.0s' $(seq 580))\" | grep -qx 1"},
+        // A tag of 1,000 characters and a valve model of 27 KB: each cover cell keeps to a dozen
+        // lines, so that the cover stays one page with its signatures, over its foot nowhere.
+        ShellRow{"LongTagAndValveModelKeepToTheCoverPage",
+                 "r=$(sed -n 2p plant.csv | tr -d '\\r\\n' | cut -d, -f2-); (head -1 plant.csv | tr -d '\\r\\n'; "
+                 "echo ,valve_model,valve_letter; printf '%s,%s,,D\\n' \"$(printf 'T%.0s' $(seq 1000))\" \"$r\"; "
+                 "printf 'V-2,%s,%s,D\\n' \"$r\" \"$(printf '模%.0s' $(seq 9000))\") > c.csv; $B --batch c.csv --sheets c.pdf -o o.csv", 0, "",
+                 "pdftotext -f 1 -l 1 c.pdf - > p1.txt && tr -d ' \\n' < p1.txt | grep -q '汇总表第1页共1页' && grep -q '^签署' p1.txt && "
+                 "grep -q '^2$' p1.txt && grep -q '…' p1.txt"},
         ShellRow{"EscapeSequenceInAFileName", "cp plant.csv $'a\\x1b[31m.csv'; $B --batch $'a\\x1b[31m.csv' -o $'a\\x1b[31m.csv'", 2,
                  "safety-valve-calc: 输出文件“a\\x1B[31m.csv”就是输入文件“a\\x1B[31m.csv”，结果会覆盖输入；请另选输出文件名\n", ""},
         ShellRow{"DuplicateColumnNamedAsWritten", "printf 't,排放温度(℃)\n' > d.csv; $B --batch d.csv", 1,

@@ -526,6 +526,72 @@ TEST(SheetPages, TheDocumentNumberAndRevisionAreInTheHeadOfEveryPageBesideALongP
     EXPECT_TRUE(s.PlainText().contains(QStringLiteral("\n文件编号\tSEI-2026-PSV-10101-JS-001\n版次\tB2\n")));
 }
 
+// Identity texts far longer than any real one: the page head keeps its share (together at most
+// kHeadTextUnits, the longest shortened with " … ", the others whole), the sheet keeps its body
+// from the first page on, and the text stands whole once in the body (the tag in the title).
+struct LongIdentity {
+    const char* name;
+    std::string cases::Case::*field;
+    std::string text;
+    const char* bodyCaption;  // the row of the body that gives it whole
+};
+void PrintTo(const LongIdentity& row, std::ostream* os) { *os << row.name; }
+
+std::string Repeated(const std::string& part, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
+}
+
+class LongIdentityText : public ::testing::TestWithParam<LongIdentity> {};
+
+TEST_P(LongIdentityText, KeepsTheHeadToItsShareAndStandsWholeOnceInTheBody)
+{
+    const LongIdentity& row = GetParam();
+    cases::Case c = CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101");
+    c.docNo = "JS-01";
+    c.revision = "B";
+    c.*row.field = row.text;
+    const sheet::Sheet s = SheetOf(c);
+    const std::array<QString, 4> head = sheet::HeadIdentityTexts(s);
+    const std::string cases::Case::*order[] = {&cases::Case::project, &cases::Case::tag, &cases::Case::docNo,
+                                               &cases::Case::revision};
+    qsizetype total = 0;
+    for (std::size_t i = 0; i < head.size(); ++i) {
+        total += head[i].size();
+        if (order[i] == row.field)
+            EXPECT_TRUE(head[i].contains(QStringLiteral(" … "))) << head[i].toStdString();
+        else
+            EXPECT_EQ(head[i].toStdString(), c.*order[i]) << "the short ones stay whole";
+    }
+    EXPECT_LE(total, sheet::kHeadTextUnits);
+
+    QTemporaryDir dir;
+    const QStringList pages = WrittenPages(s, dir);
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_LE(pages.size(), 5) << "the sheet and a page for the long text";
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("结论：有效"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("计算结果")));
+    const QString squeezed = Squeezed(pages.join(QString())).remove(u'\n');
+    const QString whole = Squeezed(QString::fromStdString(row.text));
+    EXPECT_EQ(squeezed.count(QString::fromUtf8(row.bodyCaption) + whole), 1);
+    EXPECT_EQ(squeezed.count(whole), 1);
+    for (const QString& page : pages)
+        EXPECT_TRUE(page.contains(QStringLiteral("…"))) << "every head shortens it";
+    // The clipboard has no page heads: its head rows give the text whole.
+    EXPECT_TRUE(s.PlainText().contains(QString::fromStdString(row.text)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, LongIdentityText,
+    ::testing::Values(LongIdentity{"DocumentNumberOf6KB", &cases::Case::docNo, Repeated("JS-V101-01 ", 579) + "JS-V101-01",
+                                   "文件编号："},
+                      LongIdentity{"ProjectOf3000ChineseCharacters", &cases::Case::project, Repeated("中", 3000), "项目名称："},
+                      LongIdentity{"TagOf1000Characters", &cases::Case::tag, Repeated("T", 1000), "安全阀计算书位号"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A sheet without them has no such captions anywhere.
 TEST(SheetPages, NoDocumentNumberOrRevisionLeavesTheHeadAsItWas)
 {
