@@ -70,10 +70,17 @@ const ResultName kResults[] = {
 
 // The head's rows: project, tag, document number, revision and note, each only when set, and the
 // time. Pages show the project, the tag, the document number, the revision and the time in their
-// heads instead; one their head shortens is given here whole (the tag stands whole in the title).
-std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged)
+// heads instead; one their head shortens is given here whole (the tag stands whole in the title),
+// marked `shortenedInHeads`.
+struct HeadRow {
+    QString caption;
+    QString text;
+    bool shortenedInHeads = false;
+};
+
+std::vector<HeadRow> HeadRows(const Sheet& sheet, bool paged)
 {
-    std::vector<std::pair<QString, QString>> rows;
+    std::vector<HeadRow> rows;
     const std::array<QString, 4> inHeads = HeadIdentityTexts(sheet);
     const std::tuple<QString, const QString*, const QString*> head[] = {
         {QStringLiteral("项目名称"), &sheet.project, &inHeads[0]},
@@ -83,12 +90,13 @@ std::vector<std::pair<QString, QString>> HeadRows(const Sheet& sheet, bool paged
         {QStringLiteral("备注"), &sheet.note, nullptr}};
     for (const auto& [caption, text, inHead] : head) {
         const QString shown = IdentityText(*text);
-        const bool headHasIt = text == &sheet.tag || (inHead != nullptr && *inHead == shown);
-        if (!shown.isEmpty() && !(paged && headHasIt))
-            rows.emplace_back(caption, shown);
+        const bool shortened = inHead != nullptr && *inHead != shown;
+        const bool inPageHeads = text == &sheet.tag || inHead != nullptr;
+        if (!shown.isEmpty() && !(paged && inPageHeads && !shortened))
+            rows.push_back({caption, shown, shortened});
     }
     if (!paged)
-        rows.emplace_back(QStringLiteral("计算时间"), WhenText(sheet.when));
+        rows.push_back({QStringLiteral("计算时间"), WhenText(sheet.when)});
     return rows;
 }
 
@@ -244,8 +252,8 @@ const Section* Sheet::Find(const QString& heading) const
 QString Sheet::PlainText() const
 {
     QStringList lines{TitleOf(*this), StatusLine(*this)};
-    for (const auto& [caption, text] : HeadRows(*this, false))
-        lines << caption + u'\t' + text;
+    for (const HeadRow& row : HeadRows(*this, false))
+        lines << row.caption + u'\t' + row.text;
     for (const Section& s : sections) {
         lines << QString() << s.heading << s.header.join(u'\t');
         for (const QStringList& row : s.rows)
@@ -275,10 +283,17 @@ QString Sheet::Html(bool paged) const
                            "<td bgcolor=\"%1\"><font color=\"%2\"><b>%3%4。</b>%5</font></td></tr></table>")
                 .arg(QString::fromLatin1(colours.background), QString::fromLatin1(colours.text), QString::fromUtf8(kStatusLead),
                      QString::fromUtf8(calc::CaseStatusCaption(verdict.status)), StatusDetail(*this).toHtmlEscaped());
+    // On pages, a text their heads shorten follows as a paragraph, which may run on to the next
+    // page: a row of a table taller than a page would be moved whole and leave a page empty.
+    const std::vector<HeadRow> rows = HeadRows(*this, paged);
     html += QStringLiteral("<table border=\"0\" cellspacing=\"0\" cellpadding=\"1\">");
-    for (const auto& [caption, text] : HeadRows(*this, paged))
-        html += QStringLiteral("<tr><td><b>%1：</b></td><td>%2</td></tr>").arg(caption.toHtmlEscaped(), text.toHtmlEscaped());
+    for (const HeadRow& row : rows)
+        if (!(paged && row.shortenedInHeads))
+            html += QStringLiteral("<tr><td><b>%1：</b></td><td>%2</td></tr>").arg(row.caption.toHtmlEscaped(), row.text.toHtmlEscaped());
     html += QStringLiteral("</table>");
+    for (const HeadRow& row : rows)
+        if (paged && row.shortenedInHeads)
+            html += QStringLiteral("<p><b>%1：</b>%2</p>").arg(row.caption.toHtmlEscaped(), row.text.toHtmlEscaped());
     for (const Section& s : sections) {
         html += QStringLiteral("<h3>%1</h3>").arg(s.heading.toHtmlEscaped()) + HtmlTable(s);
         for (const QString& n : s.notes)

@@ -299,13 +299,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "pdftotext b.pdf - > b.txt && grep -q '文件编号：JS\\\\u202EA-01' b.txt && "
                  "test $(grep -c 'C61\\\\u202E-Y24A' b.txt) -ge 2 && ! grep -q 'A42Y-' b.txt"},
         // A document number of 6 KB: the page head keeps its share (shortened with " … "), the sheet
-        // its body from the first page on, and the number stands whole once, in the body.
+        // its body from the first page on, and the number stands whole once, in the body (hyphens
+        // aside: pdftotext joins a line ending in one to the next without it).
         ShellRow{"LongDocumentNumberLeavesTheSheetItsBody",
                  "(head -1 plant.csv | tr -d '\\r\\n'; echo ,doc_no; sed -n 2p plant.csv | tr -d '\\r\\n'; "
                  "printf ',%s\\n' \"$(printf 'JS-V101-01 %.0s' $(seq 580))\") > l.csv; $B --batch l.csv --sheets l.pdf -o o.csv", 0, "",
                  "test $(pdfinfo l.pdf | sed -n 's/^Pages: *//p') -le 6 && pdftotext -f 2 -l 2 l.pdf - > p2.txt && "
                  "grep -q '^结论：有效' p2.txt && head -4 p2.txt | grep -q '…' && "
-                 "pdftotext l.pdf - | tr -d ' \\n' | grep -c \"文件编号：$(printf 'JS-V101-01%.0s' $(seq 580))\" | grep -qx 1"},
+                 "pdftotext l.pdf - | tr -d ' \\n-' | grep -c \"文件编号：$(printf 'JSV10101%.0s' $(seq 580))\" | grep -qx 1"},
         // A tag of 1,000 characters and a valve model of 27 KB: each cover cell keeps to a dozen
         // lines, so that the cover stays one page with its signatures, over its foot nowhere.
         ShellRow{"LongTagAndValveModelKeepToTheCoverPage",

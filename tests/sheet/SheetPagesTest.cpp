@@ -532,8 +532,9 @@ TEST(SheetPages, TheDocumentNumberAndRevisionAreInTheHeadOfEveryPageBesideALongP
 struct LongIdentity {
     const char* name;
     std::string cases::Case::*field;
-    std::string text;
-    const char* bodyCaption;  // the row of the body that gives it whole
+    const char* part;  // the text: this part
+    int times;         // so many times
+    const char* bodyCaption;  // what gives it whole in the body
 };
 void PrintTo(const LongIdentity& row, std::ostream* os) { *os << row.name; }
 
@@ -553,7 +554,8 @@ TEST_P(LongIdentityText, KeepsTheHeadToItsShareAndStandsWholeOnceInTheBody)
     cases::Case c = CaseOf({0, 0, -1, 0, 0}, Merge({kVessel, kGas}), "V-101");
     c.docNo = "JS-01";
     c.revision = "B";
-    c.*row.field = row.text;
+    const std::string text = Repeated(row.part, row.times);
+    c.*row.field = text;
     const sheet::Sheet s = SheetOf(c);
     const std::array<QString, 4> head = sheet::HeadIdentityTexts(s);
     const std::string cases::Case::*order[] = {&cases::Case::project, &cases::Case::tag, &cases::Case::docNo,
@@ -574,22 +576,25 @@ TEST_P(LongIdentityText, KeepsTheHeadToItsShareAndStandsWholeOnceInTheBody)
     EXPECT_LE(pages.size(), 5) << "the sheet and a page for the long text";
     EXPECT_TRUE(pages[0].contains(QStringLiteral("结论：有效"))) << pages[0].toStdString();
     EXPECT_TRUE(pages.join(QString()).contains(QStringLiteral("计算结果")));
-    const QString squeezed = Squeezed(pages.join(QString())).remove(u'\n');
-    const QString whole = Squeezed(QString::fromStdString(row.text));
-    EXPECT_EQ(squeezed.count(QString::fromUtf8(row.bodyCaption) + whole), 1);
-    EXPECT_EQ(squeezed.count(whole), 1);
+    // Whole in the body: it starts after its caption, longer than any head shows it, and every
+    // part of it is there (the heads show some parts more). Hyphens are left out of the
+    // comparison: pdftotext joins a line ending in one to the next without it.
+    const auto plain = [](const QString& t) { return Squeezed(t).remove(u'\n').remove(u'-'); };
+    const QString squeezed = plain(pages.join(QString()));
+    const QString whole = plain(QString::fromStdString(text));
+    EXPECT_EQ(squeezed.count(QString::fromUtf8(row.bodyCaption) + whole.left(sheet::kHeadTextUnits)), 1);
+    EXPECT_GE(squeezed.count(plain(QString::fromUtf8(row.part))), row.times);
     for (const QString& page : pages)
         EXPECT_TRUE(page.contains(QStringLiteral("…"))) << "every head shortens it";
     // The clipboard has no page heads: its head rows give the text whole.
-    EXPECT_TRUE(s.PlainText().contains(QString::fromStdString(row.text)));
+    EXPECT_TRUE(s.PlainText().contains(QString::fromStdString(text).trimmed()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sheets, LongIdentityText,
-    ::testing::Values(LongIdentity{"DocumentNumberOf6KB", &cases::Case::docNo, Repeated("JS-V101-01 ", 579) + "JS-V101-01",
-                                   "文件编号："},
-                      LongIdentity{"ProjectOf3000ChineseCharacters", &cases::Case::project, Repeated("中", 3000), "项目名称："},
-                      LongIdentity{"TagOf1000Characters", &cases::Case::tag, Repeated("T", 1000), "安全阀计算书位号"}),
+    ::testing::Values(LongIdentity{"DocumentNumberOf6KB", &cases::Case::docNo, "JS-V101-01 ", 580, "文件编号："},
+                      LongIdentity{"ProjectOf3000ChineseCharacters", &cases::Case::project, "中", 3000, "项目名称："},
+                      LongIdentity{"TagOf1000Characters", &cases::Case::tag, "T", 1000, "安全阀计算书位号"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A sheet without them has no such captions anywhere.
