@@ -92,6 +92,17 @@ std::string Interrupted(const char* signal)
 // What the documented examples give, for comparing.
 const char* const kPlantResults = "$B --batch plant.csv > expected.csv";
 
+// The plant's first row with valve columns added: COLUMNS after its header, CELLS after its
+// cells (printf escapes such as \xe2 allowed), run into o.csv.
+std::string FirstRowWith(const char* columns, const char* cells)
+{
+    return std::string("h=$(head -1 plant.csv | tr -d '\\r\\n'); r=$(sed -n 2p plant.csv | tr -d '\\r\\n'); "
+                       "printf \"%s,") + columns + "\\n%s," + cells + "\\n\" \"$h\" \"$r\" > w.csv; $B --batch w.csv -o o.csv";
+}
+
+// A steam row (Pw, q and q_from_if97 as given) and a gas row, in the columns the batch knows.
+const char* const kSteamHeader = "tag,insulation,vessel,opening,medium,t,q,Do,L,Pw,K,M,Z,T,k,water,q_from_if97\\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Shell, Reproductions,
     ::testing::Values(
@@ -315,6 +326,42 @@ INSTANTIATE_TEST_SUITE_P(
                  "printf 'V-2,%s,%s,D\\n' \"$r\" \"$(printf '模%.0s' $(seq 9000))\") > c.csv; $B --batch c.csv --sheets c.pdf -o o.csv", 0, "",
                  "pdftotext -f 1 -l 1 c.pdf - > p1.txt && tr -d ' \\n' < p1.txt | grep -q '汇总表第1页共1页' && grep -q '^签署' p1.txt && "
                  "grep -q '^2$' p1.txt && grep -q '…' p1.txt"},
+        // Valve inputs read as a user means them, each refused at its place with the reason.
+        ShellRow{"ValveKTypedAsAPercentage", FirstRowWith("valve_K,valve_area", "90,100"), 1,
+                 "额定排量系数“90”大于 1（应满足 0 < K ≤ 1；是否按百分数填写了？）\n", "test ! -e o.csv"},
+        ShellRow{"ValveAreaBeyondAnyValve", FirstRowWith("valve_area,valve_K", "1e308,0.9"), 1,
+                 "面积“1e308”过大，应不大于 167741.6 mm²（API 526 最大孔口 T 的有效面积 16774.16 mm² 的 10 倍；面积以 mm² 计）\n",
+                 "test ! -e o.csv"},
+        ShellRow{"ZeroWidthSpaceInAValveLetter", FirstRowWith("valve_letter", "D\\xe2\\x80\\x8b"), 1,
+                 "中有看不见的字符（U+200B 零宽空格），请删去它\n", "test ! -e o.csv"},
+        ShellRow{"FullWidthDigitsInAValveArea", FirstRowWith("valve_area,valve_K", "１００,0.9"), 1,
+                 "面积“１００”中有全角字符“１”，请用半角输入\n", "test ! -e o.csv"},
+        ShellRow{"DecimalCommaInTheValveK", FirstRowWith("valve_area,valve_K", "100,\\\"0,9\\\""), 1,
+                 "额定排量系数“0,9”中的“,”不是小数点（也不能作千位分隔），小数点应为“.”\n", "test ! -e o.csv"},
+        ShellRow{"ByteOrderMarkBeforeAValveType", FirstRowWith("valve_type,valve_letter", "\\xef\\xbb\\xbfpilot,D"), 1,
+                 "中有看不见的字符（U+FEFF 字节顺序标记），请删去它\n", "test ! -e o.csv"},
+        // A control character written as a JSON escape in a case file's tag, as in its note.
+        ShellRow{"EscapeSequenceInACaseFileTag", "sed 's/\"tag\": \"/&\\\\u0007/' v.svcase > e.svcase; $B --batch e.svcase -o o.csv", 1,
+                 "safety-valve-calc: e.svcase: “tag”的值第 1 个字符是控制字符 0x07（写作 \\u0007；看不见的字符，常由复制粘贴带入）；请删去它\n",
+                 "test ! -e o.csv"},
+        // The check column says each thing once, and only on a row that completed.
+        ShellRow{"NoIf97NoteOnARowThatStopped",
+                 std::string("printf '") + kSteamHeader + "E-1,0,0,0,1,100,2257,,10,8.0,0.65,18,0.9,300,1.3,,1\\n' > e.csv; "
+                 "$B --batch e.csv -o o.csv", 0, "", "grep -q 'is not a valid floating point value' o.csv && ! grep -q IAPWS o.csv"},
+        ShellRow{"If97RangeNamedOnce",
+                 std::string("printf '") + kSteamHeader + "H-1,0,0,0,1,100,2257,2,10,20,0.65,18,0.9,300,1.3,,1\\n' > h.csv; "
+                 "$B --batch h.csv -o o.csv", 0, "", "test $(grep -o '高于 350 °C 的饱和压力' o.csv | wc -l) = 1"},
+        ShellRow{"WaterOnAGasRowSaidToBeUnused",
+                 std::string("printf '") + kSteamHeader + "G-1,0,0,0,0,100,400,2,10,1.0,0.65,29,1,20,1.4,1,\\n' > g.csv; "
+                 "$B --batch g.csv -o o.csv", 0, "", "test $(grep -o 'water = 1 只用于液体，本行介质为气体，未予采用。' o.csv | wc -l) = 1"},
+        ShellRow{"If97FilledqNamedOnTheSheet",
+                 std::string("printf '") + kSteamHeader + "S-1,0,0,0,1,100,,2,10,8.0,0.65,18,0.9,300,1.3,,1\\n' > q.csv; "
+                 "$B --batch q.csv --sheets q.pdf -o o.csv", 0, "",
+                 "pdftotext q.pdf - | tr -d ' \\n' | grep -q 'IAPWS-IF97：q已取Ps=8.86MPa下饱和水的汽化热1388.2kJ/kg'"},
+        // A q 10.05 % off the latent heat at Ps reads 10.05 %, beyond the 10 % the note starts at.
+        ShellRow{"PercentJustBeyondTheBandEdge",
+                 std::string("printf '") + kSteamHeader + "S-1,0,0,0,1,100,1527.7,2,10,8.0,0.65,18,0.9,300,1.3,,\\n' > p.csv; "
+                 "$B --batch p.csv -o o.csv", 0, "", "grep -q '相差 10.05%' o.csv"},
         ShellRow{"EscapeSequenceInAFileName", "cp plant.csv $'a\\x1b[31m.csv'; $B --batch $'a\\x1b[31m.csv' -o $'a\\x1b[31m.csv'", 2,
                  "safety-valve-calc: 输出文件“a\\x1B[31m.csv”就是输入文件“a\\x1B[31m.csv”，结果会覆盖输入；请另选输出文件名\n", ""},
         ShellRow{"DuplicateColumnNamedAsWritten", "printf 't,排放温度(℃)\n' > d.csv; $B --batch d.csv", 1,
