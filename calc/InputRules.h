@@ -57,7 +57,6 @@ struct Rule {
 
 inline constexpr Condition kAlways{};
 
-// clang-format off
 inline constexpr Rule kRules[] = {
     // Insulation. Not insulated: t, λ, δ greyed out, the correction opened in blue; its frame turns
     // red only while no correction is chosen.
@@ -149,7 +148,6 @@ inline constexpr Rule kRules[] = {
     {"ComboBoxEx5", 2, kAlways, Op::Uses, "Edit10"},
     // No medium chosen: nothing changes.
 };
-// clang-format on
 
 // The frame beneath each edit: red while the edit's text is exactly empty (a text of blanks
 // counts as filled in), clear otherwise.
@@ -158,7 +156,6 @@ struct EditFrame {
     std::string_view frame;
 };
 
-// clang-format off
 inline constexpr EditFrame kEditFrames[] = {
     {"Edit1", "Shape1"},   {"Edit2", "Shape2"},   {"Edit3", "Shape3"},   {"Edit4", "Shape4"},
     {"Edit5", "Shape5"},   {"Edit6", "Shape7"},   {"Edit7", "Shape6"},   {"Edit8", "Shape16"},
@@ -166,7 +163,6 @@ inline constexpr EditFrame kEditFrames[] = {
     {"Edit13", "Shape13"}, {"Edit14", "Shape12"}, {"Edit15", "Shape14"}, {"Edit16", "Shape15"},
     {"Edit17", "Shape17"},
 };
-// clang-format on
 
 // The item index a combo box shows now, asked of the front end by the combo's name.
 using IndexOf = std::function<int(std::string_view combo)>;
