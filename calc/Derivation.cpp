@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/Calculation.h"
+#include "calc/InputRules.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
 #include "runtime/Errors.h"
@@ -318,35 +319,7 @@ void RecordReads(FormSnapshot& snapshot)
 
 bool EntersResults(const FormSnapshot& snapshot, std::string_view edit)
 {
-    const int insulation = snapshot.ItemIndex("ComboBoxEx1");
-    const int vessel = snapshot.ItemIndex("ComboBoxEx2");
-    const int medium = snapshot.ItemIndex("ComboBoxEx5");
-    const int opening = snapshot.ItemIndex("ComboBoxEx4");
-    const bool insulationData =
-        insulation == kInsulated || (insulation == kBare && snapshot.ItemIndex("ComboBoxEx3") == kIntactInsulation);
-    const std::pair<std::string_view, bool> enters[] = {
-        {"Edit1", insulationData},
-        {"Edit2", insulationData},
-        {"Edit3", insulationData},
-        {"Edit4", insulation == kInsulated || insulation == kBare},
-        {"Edit5", vessel != kNone},
-        {"Edit6", vessel == kHemispherical || vessel == kElliptical},
-        {"Edit7", vessel == kVertical},
-        {"Edit8", medium == kGas || medium == kLiquid},
-        {"Edit9", medium == kGas || medium == kSteam || medium == kLiquid},
-        {"Edit10", medium == kGas || medium == kLiquid},
-        {"Edit11", medium == kGas},
-        {"Edit12", medium == kGas},
-        {"Edit13", medium == kGas},
-        {"Edit14", medium == kGas || medium == kSteam},
-        {"Edit15", opening == kConicalSeat},
-        {"Edit16", opening == kFlatSeat || opening == kConicalSeat},
-        {"Edit17", medium == kLiquid},
-    };
-    for (const auto& [name, yes] : enters)
-        if (name == edit)
-            return yes;
-    return false;
+    return rules::Uses([&snapshot](std::string_view combo) { return snapshot.ItemIndex(combo); }, edit);
 }
 
 std::vector<DerivationLine> Derivation(FormSnapshot& snapshot) { return Deriver(snapshot).Lines(); }

@@ -22,8 +22,9 @@ struct DerivationLine {
 // reads (up to a failure), quietly: no box, no result written.
 void RecordReads(FormSnapshot& snapshot);
 
-// Whether the text of an edit enters a result of the case chosen in the snapshot (an edit that
-// is read but does not, such as M for steam, still stops the calculation when it is no number).
+// Whether the text of an edit enters a result of the case chosen in the snapshot, as the input
+// rules' rows say (calc/InputRules.h); an edit that is read but does not, such as M for steam,
+// still stops the calculation when it is no number.
 bool EntersResults(const FormSnapshot& snapshot, std::string_view edit);
 
 // The derivation of the case in the snapshot, whose editsRead must be recorded: Ar, F (vessel

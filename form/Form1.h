@@ -191,6 +191,10 @@ private:
     void ApplyInitialState();
     void ConnectHandlers();
     void ConnectCombo(QComboBox* combo, void (TFrm1::*handler)(QObject*));
+    // The change handlers' steps (form/Form1Handlers.cpp), reaching the controls through Frm1.
+    static QWidget* Control(std::string_view name);
+    static void FlagIfEmpty(std::string_view edit);
+    static void RunSelectionRules(std::string_view combo);
     void FocusFailedEdit();
 
     std::unique_ptr<Ui::TFrm1> ui;
