@@ -5,9 +5,12 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "calc/Derivation.h"
+#include "calc/SheetValues.h"
 #include "runtime/Errors.h"
 #include "runtime/NumberText.h"
 #include "tests/support/FakeForm.h"
@@ -52,6 +55,19 @@ inline void Load(testing_support::FakeForm& form, const Selection& s, const Edit
         .Index("ComboBoxEx5", s.medium);
     for (const auto& [name, text] : edits)
         form.Text(name, text);
+}
+
+// A snapshot of the case with the reads of its calculation recorded, as a sheet takes it.
+inline std::unique_ptr<calc::FormSnapshot> Snapshot(const Selection& s, const Edits& edits)
+{
+    auto owned = std::make_unique<calc::FormSnapshot>();
+    calc::FormSnapshot& snapshot = *owned;
+    snapshot.indices = {{"ComboBoxEx1", s.insulation}, {"ComboBoxEx2", s.vessel}, {"ComboBoxEx3", s.factor},
+                        {"ComboBoxEx4", s.opening}, {"ComboBoxEx5", s.medium}};
+    for (const auto& [name, text] : edits)
+        snapshot.texts[name] = text;
+    calc::RecordReads(snapshot);
+    return owned;
 }
 
 // The result text "0.0000" of an operation, or the message of the failure that ended it.
