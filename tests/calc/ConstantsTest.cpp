@@ -126,27 +126,12 @@ std::function<std::string()> Notes(Selection s, Edits edits)
     };
 }
 
-// A bare vessel above ground, gas, Pz = 1.28 (see CrossCheckTest's GasCase).
+// CrossCheckTest's gas case in another medium or at another Pz.
 calc::CrossCheckInput Api(calc::CrossMedium medium = calc::CrossMedium::Gas, double pz = 1.28)
 {
-    calc::CrossCheckInput in;
+    calc::CrossCheckInput in = calc_cases::GasCase();
     in.medium = medium;
-    in.ar = 62.83185308;
-    in.q = 400;
-    in.t = 100;
-    in.lambda = 0.046;
-    in.delta = 0.04;
     in.pz = pz;
-    in.k = 1.4;
-    in.m = 29;
-    in.z = 1;
-    in.temperature = 293.15;
-    in.rho = 800;
-    in.kRatedState = calc::RatedCoefficient::Number;
-    in.kRated = 0.65;
-    in.w = 19000;
-    in.area = 1500;
-    in.reliefPressure = 1.508;
     return in;
 }
 
