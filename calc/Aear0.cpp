@@ -1,5 +1,6 @@
 // Relief pressures, gas flow coefficients, nozzle area and seat throat diameter.
 // Pressures in MPa (absolute unless noted), T in K, A in mm², d and hv in mm.
+#include "calc/Constants.h"
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
 #include "runtime/MathLib.h"
@@ -9,37 +10,8 @@ using calc::detail::Index;
 using calc::detail::Number;
 using rt::Real;
 
-namespace {
-
-// Set-pressure bands on Pw [MPa gauge] and their margins.
-constexpr double kBandLow = 1.8;
-constexpr double kBandMiddle = 4.0;
-constexpr double kBandHigh = 8.0;
-constexpr double kLowMargin = 0.18;       // Pz = Pw + 0.18 + 0.1      for Pw ≤ 1.8
-constexpr double kMiddleFactor = 1.1;     // Pz = 1.1·Pw + 0.1         for 1.8 < Pw ≤ 4
-constexpr double kHighMargin = 0.4;       // Pz = Pw + 0.4 + 0.1       for 4 < Pw < 8
-constexpr double kTopFactor = 1.05;       // Pz = 1.05·Pw + 0.1        for Pw ≥ 8
-constexpr double kAtmosphere = 0.1;       // allowance added to reach absolute pressure [MPa]
-constexpr double kDischargeFactor = 1.1;  // Pd = 1.1·Pz + 0.1
-constexpr double kCriticalFlowConstant = 520.0;
-constexpr double kSquareRoot = 0.5;       // every square root is pow(x, 0.5)
-constexpr double kKelvinOffset = 273.15;  // °C → K
-
-constexpr double kGasConstant = 13.16;
-constexpr double kSteamReliefFactor = 1.03;  // Ps = 1.03·Pz + 0.1
-constexpr double kSteamBand = 10.0;          // above it the high-pressure correction N applies
-constexpr double kSteamLimit = 22.0;         // above it no steam formula applies
-constexpr double kSteamConstant = 5.25;
-constexpr double kSteamN1 = 229.2;           // N = (229.2·Ps − 7.315)/(190.6·Ps − 6.895)
-constexpr double kSteamN2 = 7.315;
-constexpr double kSteamN3 = 190.6;
-constexpr double kSteamN4 = 6.895;
-constexpr double kLiquidConstant = 5.1;
-
-constexpr double kPi = 3.141592654;        // π of the throat formulas
-constexpr double kAreaToDiameter = 4.0;    // d = (4·A/π)^0.5 for a full-lift valve
-
-}  // namespace
+using namespace calc::method;
+using calc::units::kCelsiusToKelvin;
 
 double Aear0::MaxOperatingPressure() const { return Number("Edit9"); }
 double Aear0::FlowCoefficient() const { return Number("Edit10"); }
@@ -51,7 +23,7 @@ double Aear0::AdiabaticExponent() const { return Number("Edit14"); }
 // "20" gives 293.15.
 double Aear0::InletTemperature() const
 {
-    return rt::ToDouble(calc::ReadNumber("Edit13") + kKelvinOffset).value();
+    return rt::ToDouble(calc::ReadNumber("Edit13") + kCelsiusToKelvin).value();
 }
 
 // Po [MPa abs]: 0 when Edit8 is empty; its number for a gas (ComboBoxEx5 index 0) or a
@@ -68,20 +40,40 @@ double Aear0::OutletPressure() const
     return 0.0;
 }
 
+// The band of Pw: Pw ≤ 1.8, 1.8 < Pw ≤ 4, 4 < Pw < 8, Pw ≥ 8 [MPa gauge]. Compared as Reals, so
+// a Pw that is not a number faults at the first comparison.
+Aear0::PressureBand Aear0::SetPressureBand(double pw)
+{
+    const Real p = pw;
+    if (p <= kBandLow)
+        return PressureBand::Low;
+    if (p <= kBandMiddle)
+        return PressureBand::Middle;
+    if (p < kBandHigh)
+        return PressureBand::High;
+    return PressureBand::Top;
+}
+
 // Set pressure Pz [MPa] from Pw (read once) by band; the bands meet without a step
 // (2.08 at 1.8, 4.5 at 4.0, 8.5 at 8.0). Pw = 1.0 gives 1.28.
 double Aear0::SetPressure(Aear0 /*obj*/)
 {
     const Real pw = MaxOperatingPressure();
     Real pz = 0.0;
-    if (pw <= kBandLow)
-        pz = pw + kLowMargin + kAtmosphere;
-    if (pw > kBandLow && pw <= kBandMiddle)
-        pz = kMiddleFactor * pw + kAtmosphere;
-    if (pw > kBandMiddle && pw < kBandHigh)
-        pz = pw + kHighMargin + kAtmosphere;
-    if (pw >= kBandHigh)
-        pz = kTopFactor * pw + kAtmosphere;
+    switch (SetPressureBand(pw.value())) {
+    case PressureBand::Low:
+        pz = pw + kLowMargin + kAtmosphereAllowance;
+        break;
+    case PressureBand::Middle:
+        pz = kMiddleFactor * pw + kAtmosphereAllowance;
+        break;
+    case PressureBand::High:
+        pz = pw + kHighMargin + kAtmosphereAllowance;
+        break;
+    case PressureBand::Top:
+        pz = kTopFactor * pw + kAtmosphereAllowance;
+        break;
+    }
     return pz.value();
 }
 
@@ -89,7 +81,7 @@ double Aear0::SetPressure(Aear0 /*obj*/)
 double Aear0::DischargePressure(Aear0 obj)
 {
     const Real pz = SetPressure(obj);
-    return (kDischargeFactor * pz + kAtmosphere).value();
+    return (kDischargeFactor * pz + kAtmosphereAllowance).value();
 }
 
 // Back-pressure ratio r = Po/Pd [-], Pd first, then Po. Pd = 0 faults.
@@ -116,7 +108,7 @@ double Aear0::CriticalPressureRatio(Aear0 /*obj*/)
 double Aear0::SteamReliefPressure(Aear0 obj)
 {
     const Real pz = SetPressure(obj);
-    return (kSteamReliefFactor * pz + kAtmosphere).value();
+    return (kSteamReliefFactor * pz + kAtmosphereAllowance).value();
 }
 
 // High-pressure steam correction N = (229.2·Ps − 7.315)/(190.6·Ps − 6.895) [-], used for

@@ -8,55 +8,16 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/Constants.h"
 #include "runtime/MathLib.h"
 
 namespace calc {
 
 namespace {
 
-// API 521 fire heat input Q = C1·F·Ar^0.82 [W], Ar [m²].
-constexpr double kHeatNoCredit = 70900.0;     // without adequate drainage and fire fighting
-constexpr double kHeatWithCredit = 43200.0;   // with both
-constexpr double kHeatExponent = 0.82;
-constexpr double kWattsToKilojoulesPerHour = 3.6;
-
-// Environment factor F [-]: bare 1.0, earth-covered 0.03, water spray 1.0 (no credit);
-// insulated F = λ·(904 − t)/(66570·δ), λ [W/(m·K)], t [°C], δ [m].
-constexpr double kFactorBare = 1.0;
-constexpr double kFactorEarthCovered = 0.03;
-constexpr double kFactorWaterSpray = 1.0;
-constexpr double kInsulationReference = 904.0;     // [°C]
-constexpr double kInsulationCoefficient = 66570.0; // [W/m²]
-
-// Relieving pressure: 21 % fire accumulation over the MAWP (the design pressure, or the set
-// pressure Pz − 0.1 MPa gauge when none is given), atmosphere 0.101325 MPa.
-constexpr double kAtmosphereAllowance = 0.1;  // [MPa] this program's step from gauge to its Pz
-constexpr double kFireAccumulation = kApiFireAccumulation;
-constexpr double kAtmosphere = kStandardAtmosphere;  // [MPa]
-constexpr double kKiloPascalPerMegaPascal = 1000.0;
-
-// API 520 Part I, SI units: W [kg/h], P [kPa], T [K], A [mm²].
-constexpr double kKdVapour = 0.975;
-constexpr double kKdLiquid = 0.65;
-constexpr double kCriticalConstant = 0.03948;  // C = 0.03948·(k·(2/(k+1))^((k+1)/(k−1)))^0.5
-constexpr double kSubcriticalConstant = 17.9;
-constexpr double kSteamConstant = 190.5;
-constexpr double kNapierLimit = 10339.0;       // [kPa abs] KN = 1 up to here
-constexpr double kSteamLimit = 22057.0;        // [kPa abs] no formula above
-constexpr double kKn1 = 0.02764;               // KN = (0.02764·P1 − 1000)/(0.03324·P1 − 1061)
-constexpr double kKn2 = 1000.0;
-constexpr double kKn3 = 0.03324;
-constexpr double kKn4 = 1061.0;
-constexpr double kLiquidConstant = 11.78;
-constexpr double kLitresPerCubicMetre = 1000.0;
-constexpr double kMinutesPerHour = 60.0;
-constexpr double kWaterDensity = 1000.0;       // [kg/m³], for the specific gravity G
-
-constexpr double kSquareInch = 645.16;  // [mm²]
-
-// API 521's wetted area of a vertical vessel: π·Do·h + 1.084·Do² (2:1 ellipsoidal bottom head).
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kEllipsoidalHead = 1.084;  // surface of a 2:1 ellipsoidal head per Do² [-]
+using namespace api;
+using namespace units;
+using method::kAtmosphereAllowance;  // Pset = Pz − 0.1 (gauge)
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 
@@ -123,7 +84,7 @@ std::vector<CrossCause> Causes(const CrossCheckInput& in, const CrossCheckResult
 bool VapourArea(CrossCheckResult& r)
 {
     const CrossCheckInput& in = r.input;
-    r.p2 = std::max(in.po, kAtmosphere) * kKiloPascalPerMegaPascal;
+    r.p2 = std::max(in.po, kStandardAtmosphere) * kKiloPascalPerMegaPascal;
     r.pressureKnown = true;
     if (!(in.k > 1.0)) {
         MarkNotApplicable(r, "绝热指数 k ≤ 1");
@@ -156,7 +117,7 @@ void LiquidReference(CrossCheckResult& r)
 {
     const CrossCheckInput& in = r.input;
     r.liquidP1 = kFireAccumulation * r.mawp * kKiloPascalPerMegaPascal;
-    r.liquidP2 = std::max(in.po - kAtmosphere, 0.0) * kKiloPascalPerMegaPascal;
+    r.liquidP2 = std::max(in.po - kStandardAtmosphere, 0.0) * kKiloPascalPerMegaPascal;
     if (!Positive(in.rho) || !(r.liquidP1 > r.liquidP2))
         return;
     r.liquidFlow = api::LiquidFlow(r.wApi, in.rho);
@@ -200,7 +161,7 @@ const std::string& NotApplicableReason(const CrossCheckResult& r) { return r.app
 
 double FireMawp(const CrossCheckInput& in) { return Positive(in.mawp) ? in.mawp : in.pz - kAtmosphereAllowance; }
 
-double FireRelievingPressure(const CrossCheckInput& in) { return kFireAccumulation * FireMawp(in) + kAtmosphere; }
+double FireRelievingPressure(const CrossCheckInput& in) { return kFireAccumulation * FireMawp(in) + kStandardAtmosphere; }
 
 const std::vector<Orifice>& OrificeTable()
 {
@@ -308,7 +269,7 @@ CrossCheckResult CrossCheck(const CrossCheckInput& in)
             return r;
         break;
     case CrossMedium::Steam:
-        r.p2 = kAtmosphere * kKiloPascalPerMegaPascal;
+        r.p2 = kStandardAtmosphere * kKiloPascalPerMegaPascal;
         r.pressureKnown = true;
         if (!(r.p1 > r.p2))
             return NotApplicable(r, "泄放压力 P1 不高于大气压");

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/Constants.h"
+
 namespace calc {
 
 enum class CrossMedium { Gas, Steam, Liquid };
@@ -128,10 +130,9 @@ struct CrossCheckResult {
 
 CrossCheckResult CrossCheck(const CrossCheckInput& in);
 
-// API's relieving pressure in a fire, 21 % over the MAWP: P1 = 1.21·MAWP + 0.101325 [MPa abs],
-// the MAWP being the design pressure when given, else the set pressure Pset = Pz − 0.1.
-inline constexpr double kApiFireAccumulation = 1.21;
-inline constexpr double kStandardAtmosphere = 0.101325;  // [MPa]
+// API's relieving pressure in a fire, 21 % over the MAWP: P1 = 1.21·MAWP + 0.101325 [MPa abs]
+// (api::kFireAccumulation, units::kStandardAtmosphere), the MAWP being the design pressure when
+// given, else the set pressure Pset = Pz − 0.1.
 double FireMawp(const CrossCheckInput& in);
 double FireRelievingPressure(const CrossCheckInput& in);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "calc/Constants.h"
 #include "calc/Derivation.h"
 #include "calc/PercentText.h"
 #include "calc/ValveSelectionText.h"
@@ -13,8 +14,8 @@ namespace calc {
 
 namespace {
 
-constexpr double kNapierLimit = 10339.0;   // [kPa abs]
-constexpr double kCelsiusZero = 273.15;    // [K]
+using api::kNapierLimit;
+using units::kCelsiusToKelvin;
 
 // A share in per cent: whole per cent, one decimal below 1 %, more where fewer would show the
 // figure on the other side of the verdict's band (see PercentWithin).
@@ -129,7 +130,7 @@ std::string CrossCauseText(CrossCause cause, const CrossCheckResult& r)
                "·W";
     case CrossCause::AtmosphereTwice:
         return "0.1 MPa 在计算用整定压力 Pz 和排放压力中各加了一次，本程序的泄放压力 " + N(r.input.reliefPressure) +
-               " MPa 高于 API 的 P1 = " + N(r.p1 / 1000.0) + " MPa（绝压），整定压力低时差别明显";
+               " MPa 高于 API 的 P1 = " + N(r.p1 / units::kKiloPascalPerMegaPascal) + " MPa（绝压），整定压力低时差别明显";
     case CrossCause::LiquidAsLiquidFlow:
         return "液体介质：火灾中应排出的是汽化产生的蒸气；按液体公式的面积远小于所需（API 按蒸气计算，"
                "M、Z、T、k 应为泄放条件下蒸气的数值）";
@@ -332,7 +333,7 @@ std::vector<CrossStep> CrossCheckSteps(const CrossCheckResult& r)
             "max(" + N(in.po) + ", 0.101325) × 1000", N(r.p2) + " kPa（绝压）");
         // The inlet temperature T of Edit13 (the vapour's, for a liquid), not the discharge temperature t.
         add(Id::Temperature, in.medium == CrossMedium::Liquid ? "蒸气温度 T（进口处介质温度）" : "进口温度 T",
-            "T = T进口 + 273.15", N(in.temperature - kCelsiusZero) + " + 273.15", N(in.temperature) + " K");
+            "T = T进口 + 273.15", N(in.temperature - kCelsiusToKelvin) + " + 273.15", N(in.temperature) + " K");
     }
     if (r.regime == GasRegime::Critical || r.regime == GasRegime::Subcritical) {
         const bool critical = r.regime == GasRegime::Critical;

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "calc/Calculation.h"
+#include "calc/Constants.h"
 #include "calc/InputRules.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
@@ -38,11 +39,8 @@ private:
 
 using namespace selection;
 
-constexpr double kBandLow = 1.8;
-constexpr double kBandMiddle = 4.0;
-constexpr double kBandHigh = 8.0;
-constexpr double kSteamBand = 10.0;
-constexpr double kSteamLimit = 22.0;
+using method::kSteamBand;
+using method::kSteamLimit;
 constexpr int kSignificantDigits = 7;
 constexpr int kMaxDecimals = 15;
 
@@ -158,14 +156,24 @@ private:
         pzText_ = Operand(General(pz));
         const std::string w = In("Edit9");
         std::string formula = kUnknown;
-        if (pw && *pw <= kBandLow)
-            formula = "Pz = Pw + 0.18 + 0.1 = " + w + " + 0.18 + 0.1（Pw ≤ 1.8 MPa）";
-        else if (pw && *pw <= kBandMiddle)
-            formula = "Pz = 1.1·Pw + 0.1 = 1.1 × " + w + " + 0.1（1.8 < Pw ≤ 4.0 MPa）";
-        else if (pw && *pw < kBandHigh)
-            formula = "Pz = Pw + 0.4 + 0.1 = " + w + " + 0.4 + 0.1（4.0 < Pw < 8.0 MPa）";
-        else if (pw)
-            formula = "Pz = 1.05·Pw + 0.1 = 1.05 × " + w + " + 0.1（Pw ≥ 8.0 MPa）";
+        // The calculation's own band; a Pw read is a finite double.
+        using Band = Aear0::PressureBand;
+        if (pw) {
+            switch (Aear0::SetPressureBand(*pw)) {
+            case Band::Low:
+                formula = "Pz = Pw + 0.18 + 0.1 = " + w + " + 0.18 + 0.1（Pw ≤ 1.8 MPa）";
+                break;
+            case Band::Middle:
+                formula = "Pz = 1.1·Pw + 0.1 = 1.1 × " + w + " + 0.1（1.8 < Pw ≤ 4.0 MPa）";
+                break;
+            case Band::High:
+                formula = "Pz = Pw + 0.4 + 0.1 = " + w + " + 0.4 + 0.1（4.0 < Pw < 8.0 MPa）";
+                break;
+            case Band::Top:
+                formula = "Pz = 1.05·Pw + 0.1 = 1.05 × " + w + " + 0.1（Pw ≥ 8.0 MPa）";
+                break;
+            }
+        }
         Add("计算用整定压力 Pz", formula, General(pz) + kAbsolute);
         if (!discharge)
             return;
@@ -189,7 +197,7 @@ private:
             const rt::Real z = a_.Compressibility();
             const rt::Real tk = a_.InletTemperature();
             const rt::Real m = a_.MolecularWeight();
-            return rt::pow((z * tk / m).value(), 0.5);
+            return rt::pow((z * tk / m).value(), method::kSquareRoot);
         });
         Add("系数 s", "s = (Z·T/M)^0.5 = (" + In("Edit12") + " × " + Operand(General(t)) + " / " + In("Edit11") + ")^0.5",
             General(s));

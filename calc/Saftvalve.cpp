@@ -2,6 +2,7 @@
 // W = 9.4·Ar^0.82·(650 − t)·λ/(δ·q) insulated, W = 2.55e5·F·Ar^0.82/q bare [kg/h].
 #include "calc/Saftvalve.h"
 
+#include "calc/Constants.h"
 #include "calc/FormAccess.h"
 #include "runtime/MathLib.h"
 #include "runtime/Real.h"
@@ -10,21 +11,7 @@ using calc::detail::Index;
 using calc::detail::Number;
 using rt::Real;
 
-namespace {
-
-constexpr double kPi = 3.141592654;                  // π as the wetted-area formulas use it
-constexpr double kEllipticalHeadAllowance = 0.3;     // extra length per head, times Do [-]
-constexpr double kFactorAboveGround = 1.0;           // F, above ground, no insulation
-constexpr double kFactorBelowGround = 0.3;           // F, below ground under sand or soil
-constexpr double kFactorWaterSpray = 0.6;            // F, water spray > 10 l/(min·m²)
-constexpr double kInsulatedWallCoefficient = 4.2e-6; // F for intact insulation [m/(W/(m·°C))/°C]
-constexpr double kInsulatedWallReference = 904.4;    // reference temperature of F [°C]
-constexpr double kFireTemperature = 650.0;           // [°C]
-constexpr double kInsulatedReliefCoefficient = 9.4;
-constexpr double kBareReliefCoefficient = 255000.0;  // 2.55e5
-constexpr double kAreaExponent = 0.82;
-
-}  // namespace
+using namespace calc::method;
 
 double Saftvalve::DischargeTemp() const { return Number("Edit1"); }
 double Saftvalve::InsulationConductivity() const { return Number("Edit2"); }

@@ -33,6 +33,9 @@ public:
     double AdiabaticExponent() const;     // k,  Edit14 [-]
     double OutletPressure() const;        // Po, Edit8 [MPa abs], or 0
 
+    // The band of Pw [MPa gauge] Pz is worked out by (calc/Constants.h, method::kBandLow …).
+    enum class PressureBand { Low, Middle, High, Top };
+    static PressureBand SetPressureBand(double pw);
     double SetPressure(Aear0 obj);          // Pz [MPa]
     double DischargePressure(Aear0 obj);    // Pd [MPa]
     double BackPressureRatio(Aear0 obj);      // r = Po/Pd [-]

@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <functional>
-#include <numbers>
 #include <optional>
 #include <utility>
 
+#include "calc/Constants.h"
 #include "calc/CrossCheck.h"
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
@@ -55,8 +55,9 @@ std::optional<double> TryValue(const std::function<double()>& f)
 namespace {
 
 using namespace selection;
-constexpr double kSteamLimit = 22.0;
-constexpr double kDegreesPerRadian = 57.29577951308232;
+using method::kAtmosphereAllowance;
+using method::kSteamLimit;
+using units::kDegreesPerRadian;
 
 std::string Pressure(double v) { return rt::FormatFloat("0.0000", v) + " MPa（绝压）"; }
 
@@ -196,8 +197,8 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
         const std::optional<double> d = TryValue([&] { return a.OuterDiameter(); });
         const std::optional<double> h = TryValue([&] { return a.MaxLiquidLevel(); });
         if (d && h && *d > 0 && *h > 0) {
-            const double side = std::numbers::pi * *d * *h;
-            departure += "：本例 Ar 为其 " + rt::FormatFloat("0.0", side / (side + 1.084 * *d * *d) * 100) + " %，W 偏小";
+            const double side = units::kPi * *d * *h;
+            departure += "：本例 Ar 为其 " + rt::FormatFloat("0.0", side / (side + api::kEllipsoidalHead * *d * *d) * 100) + " %，W 偏小";
         }
         rows.push_back({"润湿面积 Ar（立式）", kAppendixB + "：Ar = π·Do·h，h 为最高液位", departure});
     }
@@ -209,7 +210,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
     if (medium != kNone) {
         std::string departure;
         if (pz)
-            departure = "Pz 已含 0.1 MPa（绝压）；铭牌整定压力 Pset = Pz − 0.1 = " + rt::FormatFloat("0.0000", *pz - 0.1) + " MPa（表压）";
+            departure = "Pz 已含 0.1 MPa（绝压）；铭牌整定压力 Pset = Pz − 0.1 = " + rt::FormatFloat("0.0000", *pz - kAtmosphereAllowance) + " MPa（表压）";
         rows.push_back({"计算用整定压力 Pz",
                         "HG/T 20570 按 Pw（表压）分档：≤ 1.8 加 0.18，≤ 4.0 乘 1.1，< 8.0 加 0.4，其余乘 1.05",
                         departure});
@@ -218,7 +219,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
         std::string departure = "0.1 MPa 加了两次";
         const std::optional<double> po = TryValue([&] { return a.OutletPressure(); });
         if (pz && relief && po) {
-            const double tenPercent = 1.1 * (*pz - 0.1) + 0.1;  // on the gauge set pressure Pset
+            const double tenPercent = method::kDischargeFactor * (*pz - kAtmosphereAllowance) + kAtmosphereAllowance;  // on the gauge set pressure Pset
             CrossCheckInput fireCase;
             fireCase.pz = *pz;
             const double fire = FireRelievingPressure(fireCase);  // API's P1 on Pset
@@ -233,7 +234,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
     if (medium == kSteam) {
         std::string departure = "0.1 MPa 加了两次";
         if (pz && relief) {
-            const double common = 1.03 * (*pz - 0.1) + 0.1;
+            const double common = method::kSteamReliefFactor * (*pz - kAtmosphereAllowance) + kAtmosphereAllowance;
             departure += "：比 1.03·Pset + 0.1 = " + rt::FormatFloat("0.0000", common) + " A " + Against(common / *relief);
         }
         rows.push_back({"蒸汽排放压力 Ps", "本程序取 Ps = 1.03·Pz + 0.1（3 % 超压）", departure});
@@ -247,7 +248,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
         if (r && rc && *r > *rc) {
             std::string departure = "Ksub 没有除以 C/520 归一化";
             if (c && *c > 0)
-                departure += "：A 为其 520/C = " + rt::FormatFloat("0.000", 520 / *c) + " 倍，偏于保守；r 刚超过 rc 时 A 突增";
+                departure += "：A 为其 520/C = " + rt::FormatFloat("0.000", method::kCriticalFlowConstant / *c) + " 倍，偏于保守；r 刚超过 rc 时 A 突增";
             rows.push_back({"喷嘴面积 A（气体，亚临界）",
                             kAppendixB + " 亚临界流动公式（同 API 520-I，r = rc 时与临界公式相等）", departure});
         } else {
@@ -259,7 +260,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
         std::string departure = "除以绝热指数 k 而非流量系数 K" + SteamRatio(snapshot) + "，A 偏小";
         if (relief && *relief > kSteamLimit)
             departure += "；Ps > 22 MPa 超出公式的适用范围，A = 0";
-        else if (relief && *relief > 10)
+        else if (relief && *relief > method::kSteamBand)
             departure += "；Ps > 10 MPa 乘 N（10–22 MPa 间约 1.203，A 在 10 MPa 处突增约 20 %）";
         rows.push_back({"喷嘴面积 A（水蒸气）",
                         kAppendixB + " 饱和蒸汽公式：A = W/(5.25·K·Ps)，高压时计入修正系数（同 API 520-I）",

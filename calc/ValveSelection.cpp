@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "calc/Constants.h"
 #include "calc/Saftvalve.h"
 #include "runtime/MathLib.h"
 
@@ -14,18 +15,18 @@ namespace calc {
 namespace {
 
 // This program's formulas without the coefficient (see Aear0::NozzleArea).
-constexpr double kGasConstant = 13.16;
-constexpr double kSteamConstant = 5.25;
-constexpr double kSteamBand = 10.0;   // [MPa] N = 1 up to here
-constexpr double kSteamLimit = 22.0;  // [MPa] no steam formula above
-constexpr double kLiquidConstant = 5.1;
-constexpr double kSquareRoot = 0.5;
+using method::kGasConstant;
+using method::kLiquidConstant;
+using method::kSquareRoot;
+using method::kSteamBand;
+using method::kSteamConstant;
+using method::kSteamLimit;
 
-constexpr double kAtmosphere = 0.101325;          // [MPa] Pb = Po − atmosphere, gauge
-constexpr double kAtmosphereAllowance = 0.1;      // [MPa] Pset = Pz − 0.1, gauge
+using method::kAtmosphereAllowance;              // [MPa] Pset = Pz − 0.1, gauge
+using units::kPi;
+using units::kStandardAtmosphere;                // [MPa] Pb = Po − atmosphere, gauge
 constexpr double kLowLiftFraction = 1.0 / 20.0;   // low lift: hv up to d/20
 constexpr double kFullLiftFraction = 1.0 / 4.0;   // full lift: hv at least d/4
-constexpr double kPi = 3.14159265358979323846;
 
 bool Positive(double x) { return std::isfinite(x) && x > 0; }
 
@@ -213,7 +214,7 @@ ValveSelectionResult SelectValve(const ValveSelectionInput& in)
     r.pset = in.pz - kAtmosphereAllowance;
     if (!in.steam && in.poTyped && std::isfinite(in.po) && Positive(r.pset)) {
         r.backPressureKnown = true;
-        r.pb = std::max(in.po - kAtmosphere, 0.0);
+        r.pb = std::max(in.po - kStandardAtmosphere, 0.0);
         r.backPercent = r.pb / r.pset * 100.0;
     }
 

@@ -171,7 +171,7 @@ struct ValveSelectionResult {
     ValveVerdict verdict = ValveVerdict::NotChosen;
 };
 
-inline constexpr double kSuggestionKd = 0.975;           // API 526 effective area × Kd
+inline constexpr double kSuggestionKd = api::kKdVapour;  // API 526 effective area × Kd
 inline constexpr double kBackPressureConventional = 10;  // [% of Pset] up to here: no word
 inline constexpr double kBackPressureFireAccumulation = 21;  // [% of Pset] conventional: above, fail
 inline constexpr double kBackPressureBellows = 50;       // [% of Pset] the generic Kb curve ends

@@ -1,6 +1,7 @@
 // Gathering the valve selection's inputs from the form after a completed calculation.
 #include "calc/ValveSelectionForm.h"
 
+#include "calc/Constants.h"
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
@@ -12,7 +13,7 @@ namespace calc {
 
 namespace {
 
-constexpr double kSquareRoot = 0.5;
+using method::kSquareRoot;  // s = (Z·T/M)^0.5 as the calculation takes it
 
 OpeningType OpeningOf(int index)
 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "calc/Constants.h"
 #include "calc/PercentText.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
@@ -17,7 +18,7 @@ namespace {
 
 namespace if97 = props::if97;
 
-constexpr double kKelvin = 273.15;
+using units::kCelsiusToKelvin;
 
 std::string Trimmed(std::string text)
 {
@@ -162,7 +163,7 @@ std::vector<std::string> WaterNotes(const CrossCheckInput& in, bool water)
         } else {
             notes.push_back(kWaterNotePrefix + ("按饱和水蒸气作气相对照时，P1 = " + PressureText(vapour.p) +
                                                 " MPa 下：M = 18.015，Z = " + FillText(vapour.VapourCompressibility(), 4) +
-                                                "，T = " + FillText(vapour.T - kKelvin, 2) + " °C，k = " +
+                                                "，T = " + FillText(vapour.T - kCelsiusToKelvin, 2) + " °C，k = " +
                                                 FillText(vapour.IdealGasHeatCapacityRatio(), 4) +
                                                 "（理想气体 cp°/cv°；实际气体 cp/cv = " +
                                                 FillText(vapour.VapourHeatCapacityRatio(), 4) + "）。"));

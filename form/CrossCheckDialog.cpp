@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "calc/Constants.h"
 #include "calc/CrossCheckText.h"
 #include "runtime/NumberText.h"
 
@@ -16,7 +17,7 @@ namespace form {
 
 namespace {
 
-constexpr double kKiloPascal = 1000.0;
+using calc::units::kKiloPascalPerMegaPascal;
 
 QString Q(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); }
 
@@ -30,7 +31,7 @@ QString ApiPressure(const calc::CrossCheckResult& r)
 {
     if (!r.pressureKnown)
         return QStringLiteral("—");
-    return Q(rt::FormatFloat("0.0000", r.p1 / kKiloPascal)) + QStringLiteral("（P1）");
+    return Q(rt::FormatFloat("0.0000", r.p1 / kKiloPascalPerMegaPascal)) + QStringLiteral("（P1）");
 }
 
 QString Figure(double value, bool known) { return known ? Q(rt::FormatFloat("0.0000", value)) : QStringLiteral("—"); }

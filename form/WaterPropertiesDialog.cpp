@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "calc/Constants.h"
 #include "calc/WaterNotes.h"
 #include "runtime/Errors.h"
 #include "runtime/NumberText.h"
@@ -19,7 +20,7 @@ namespace {
 
 namespace if97 = props::if97;
 
-constexpr double kKelvin = 273.15;
+using calc::units::kCelsiusToKelvin;
 const QString kMolarMass = QStringLiteral("18.015");
 
 QString Text(const std::string& s) { return QString::fromStdString(s); }
@@ -112,7 +113,7 @@ WaterPropertiesDialog::WaterPropertiesDialog(std::optional<double> pressure, con
         const if97::Saturation& vapour = vapourState_ ? *vapourState_ : state_;
         if (vapour.Available())
             emit fillVapour(kMolarMass, Text(calc::FillText(vapour.VapourCompressibility(), 4)),
-                            Text(calc::FillText(vapour.T - kKelvin, 2)),
+                            Text(calc::FillText(vapour.T - kCelsiusToKelvin, 2)),
                             Text(calc::FillText(vapour.IdealGasHeatCapacityRatio(), 4)));
     });
 
@@ -153,7 +154,7 @@ void WaterPropertiesDialog::Update()
     auto show = [this](const char* name, const std::string& value) {
         values_.at(QString::fromUtf8(name))->setText(Text(value));
     };
-    show("tSat", calc::FillText(state_.T - kKelvin, 2) + " °C（" + calc::FillText(state_.T, 2) + " K）");
+    show("tSat", calc::FillText(state_.T - kCelsiusToKelvin, 2) + " °C（" + calc::FillText(state_.T, 2) + " K）");
     show("hf", calc::FillText(state_.liquid.h, 1) + " kJ/kg");
     show("hg", calc::FillText(state_.vapour.h, 1) + " kJ/kg");
     show("hfg", calc::FillText(state_.LatentHeat(), 1) + " kJ/kg");

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "calc/Constants.h"
 #include "calc/CrossCheck.h"
 #include "calc/Derivation.h"
 #include "cases/Case.h"
@@ -14,7 +15,7 @@ namespace sheet {
 
 namespace {
 
-constexpr double kAtmosphereAllowance = 0.1;  // [MPa] this method's step from gauge to Pz
+using calc::method::kAtmosphereAllowance;  // [MPa] this method's step from gauge to Pz
 constexpr double kPercent = 100.0;
 // Pressures compared as a checker reads them: a difference below this is none [MPa].
 constexpr double kSamePressure = 1e-9;
@@ -79,11 +80,11 @@ void SetPressureBasis(Sheet& sheet, const std::string& designPressure)
                            QStringLiteral("：Pset = %1（表压）> 设计压力 %2；整定压力不得高于设计压力（MAWP），"
                                           "请核对 Pw 和设计压力。")
                                .arg(Mpa(*pset), Mpa(*design));
-    if (p.relief && *p.relief - kAtmosphereAllowance > calc::kApiFireAccumulation * *design + kSamePressure)
+    if (p.relief && *p.relief - kAtmosphereAllowance > calc::api::kFireAccumulation * *design + kSamePressure)
         sheet.notes << QString::fromUtf8(kReliefAboveFireLimitNote) +
                            QStringLiteral("：%1 − 0.1 = %2（表压）> 1.21 × 设计压力 = %3，超出火灾工况允许的 21 % 超压，"
                                           "面积按过高的压力算出，偏小。")
-                               .arg(symbol, Mpa(*p.relief - kAtmosphereAllowance), Mpa(calc::kApiFireAccumulation * *design));
+                               .arg(symbol, Mpa(*p.relief - kAtmosphereAllowance), Mpa(calc::api::kFireAccumulation * *design));
 }
 
 }  // namespace sheet

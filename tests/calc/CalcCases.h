@@ -5,9 +5,13 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "calc/CrossCheck.h"
+#include "calc/Derivation.h"
+#include "calc/SheetValues.h"
 #include "runtime/Errors.h"
 #include "runtime/NumberText.h"
 #include "tests/support/FakeForm.h"
@@ -52,6 +56,47 @@ inline void Load(testing_support::FakeForm& form, const Selection& s, const Edit
         .Index("ComboBoxEx5", s.medium);
     for (const auto& [name, text] : edits)
         form.Text(name, text);
+}
+
+inline constexpr double kAr = 62.83185308;  // π·Do·L with π = 3.141592654, Do = 2, L = 10 [m²]
+
+// A bare vessel above ground, gas, Pw = 1.0 MPa (Pz = 1.28), k 1.4, M 29, Z 1, T 293.15 K.
+inline calc::CrossCheckInput GasCase()
+{
+    calc::CrossCheckInput in;
+    in.medium = calc::CrossMedium::Gas;
+    in.exposure = calc::CrossExposure::AboveGround;
+    in.ar = kAr;
+    in.q = 400;
+    in.t = 100;
+    in.lambda = 0.046;
+    in.delta = 0.04;
+    in.pz = 1.28;
+    in.po = 0;
+    in.k = 1.4;
+    in.m = 29;
+    in.z = 1;
+    in.temperature = 293.15;
+    in.rho = 800;
+    in.kRatedState = calc::RatedCoefficient::Number;
+    in.kRated = 0.975;  // R = A/A_api, so the rows below read as areas
+    in.w = 19000;
+    in.area = 1500;
+    in.reliefPressure = 1.508;
+    return in;
+}
+
+// A snapshot of the case with the reads of its calculation recorded, as a sheet takes it.
+inline std::unique_ptr<calc::FormSnapshot> Snapshot(const Selection& s, const Edits& edits)
+{
+    auto owned = std::make_unique<calc::FormSnapshot>();
+    calc::FormSnapshot& snapshot = *owned;
+    snapshot.indices = {{"ComboBoxEx1", s.insulation}, {"ComboBoxEx2", s.vessel}, {"ComboBoxEx3", s.factor},
+                        {"ComboBoxEx4", s.opening}, {"ComboBoxEx5", s.medium}};
+    for (const auto& [name, text] : edits)
+        snapshot.texts[name] = text;
+    calc::RecordReads(snapshot);
+    return owned;
 }
 
 // The result text "0.0000" of an operation, or the message of the failure that ended it.

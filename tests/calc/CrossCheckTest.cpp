@@ -15,6 +15,7 @@
 #include "calc/CrossCheckText.h"
 #include "calc/Derivation.h"
 #include "calc/ValveSelection.h"
+#include "tests/calc/CalcCases.h"
 #include "tests/support/NamedRows.h"
 
 namespace {
@@ -26,33 +27,8 @@ using calc::CrossExposure;
 using calc::CrossMedium;
 using testing_support::PrintTo;
 
-constexpr double kAr = 62.83185308;  // π·Do·L with π = 3.141592654, Do = 2, L = 10 [m²]
-
-// A bare vessel above ground, gas, Pw = 1.0 MPa (Pz = 1.28), k 1.4, M 29, Z 1, T 293.15 K.
-CrossCheckInput GasCase()
-{
-    CrossCheckInput in;
-    in.medium = CrossMedium::Gas;
-    in.exposure = CrossExposure::AboveGround;
-    in.ar = kAr;
-    in.q = 400;
-    in.t = 100;
-    in.lambda = 0.046;
-    in.delta = 0.04;
-    in.pz = 1.28;
-    in.po = 0;
-    in.k = 1.4;
-    in.m = 29;
-    in.z = 1;
-    in.temperature = 293.15;
-    in.rho = 800;
-    in.kRatedState = calc::RatedCoefficient::Number;
-    in.kRated = 0.975;  // R = A/A_api, so the rows below read as areas
-    in.w = 19000;
-    in.area = 1500;
-    in.reliefPressure = 1.508;
-    return in;
-}
+using calc_cases::GasCase;
+using calc_cases::kAr;
 
 // ---- The formulas against API 520 Part I's worked numbers --------------------------------
 

@@ -21,19 +21,9 @@ using calc_cases::kGas;
 using calc_cases::kVessel;
 using calc_cases::Merge;
 using calc_cases::Selection;
+using calc_cases::Snapshot;
 using testing_support::PrintTo;
 
-std::unique_ptr<calc::FormSnapshot> Snapshot(const Selection& s, const Edits& edits)
-{
-    auto owned = std::make_unique<calc::FormSnapshot>();
-    calc::FormSnapshot& snapshot = *owned;
-    snapshot.indices = {{"ComboBoxEx1", s.insulation}, {"ComboBoxEx2", s.vessel}, {"ComboBoxEx3", s.factor},
-                        {"ComboBoxEx4", s.opening}, {"ComboBoxEx5", s.medium}};
-    for (const auto& [name, text] : edits)
-        snapshot.texts[name] = text;
-    calc::RecordReads(snapshot);
-    return owned;
-}
 
 // A hand calculator for the substituted side of a line: + − × / ^, brackets, π, sin, numbers.
 class HandCalculator {
