@@ -60,16 +60,23 @@ qreal BodyHeight(const QPagedPaintDevice& device, qreal headHeight)
     return device.height() - headHeight - Mm(device, kFootMm);
 }
 
-// Starts a new page at `block`. The whole document is laid out again: after a block's format
-// changes, Qt's incremental layout can leave later blocks with no height, and so undrawn (a note
-// and the signatures' heading went missing that way).
+// Lays the document out again from `position` to its end. Everything after a change is laid out
+// again, not only what changed: after a block's format changes, Qt's incremental layout can leave
+// later blocks with no height, and so undrawn (a note and the signatures' heading went missing
+// that way); what comes before it stays as it was.
+void LayOutFrom(QTextDocument& doc, int position)
+{
+    doc.markContentsDirty(position, doc.characterCount() - position);
+}
+
+// Starts a new page at `block`.
 void BreakBefore(QTextDocument& doc, const QTextBlock& block)
 {
     QTextBlockFormat format = block.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     format.setProperty(kPlacedByLayout, true);
     QTextCursor(block).setBlockFormat(format);
-    doc.markContentsDirty(0, doc.characterCount());
+    LayOutFrom(doc, block.position());
 }
 
 // Moves each heading that would end a page without the first row of what follows it (a short
@@ -276,7 +283,7 @@ bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
                     format.setProperty(kAddedPadding, format.doubleProperty(kAddedPadding) + extra);
                     above.setFormat(format);
                 }
-                doc.markContentsDirty(0, doc.characterCount());
+                LayOutFrom(doc, table->firstPosition() - 1);
                 moved = true;
             }
         }
@@ -323,7 +330,7 @@ void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
             cleared = true;
         }
     if (cleared)
-        doc.markContentsDirty(0, doc.characterCount());
+        LayOutFrom(doc, blocks.front().position());
     const qreal bottom = layout->frameBoundingRect(frames.last()).bottom();
     for (const QTextBlock& start : blocks) {
         const qreal top = layout->blockBoundingRect(start).top();
@@ -368,7 +375,7 @@ void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
                 // The margin the layout applies also depends on the block before; measured until it lands.
                 for (int attempt = 0; attempt < 3; ++attempt) {
                     QTextCursor(block).setBlockFormat(format);
-                    doc.markContentsDirty(0, doc.characterCount());
+                    LayOutFrom(doc, block.position());
                     const qreal top = layout->blockBoundingRect(block).top();
                     if (std::fabs(top - target) < 1)
                         break;
@@ -392,8 +399,9 @@ std::unique_ptr<QTextDocument> Document(const Sheet& sheet, QPagedPaintDevice& d
     doc->setDefaultFont(ChineseFont(kTextPoints));
     doc->setDefaultStyleSheet(QString::fromLatin1(kStyle));
     doc->setDocumentMargin(0);
-    doc->setHtml(sheet.Html(true));
+    // The page before the content: the content is then laid out on it from the start.
     doc->setPageSize(QSizeF(device.width(), BodyHeight(device, headHeight)));
+    doc->setHtml(sheet.Html(true));
     return doc;
 }
 
@@ -453,6 +461,9 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
                                       const PageBreaks& breaks)
 {
     std::unique_ptr<QTextDocument> doc = Document(sheet, device, headHeight);
+    // One edit: the layout hears of the changes once, at its end.
+    QTextCursor edit(doc.get());
+    edit.beginEditBlock();
     for (const PageBreaks::Block& placed : breaks.blocks) {
         const QTextBlock block = doc->findBlockByNumber(placed.number);
         QTextBlockFormat format = block.blockFormat();
@@ -467,6 +478,7 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
         format.setBottomPadding(padded.bottomPadding);
         cell.setFormat(format);
     }
+    edit.endEditBlock();
     // Laid out whole again, as after each break (see BreakBefore).
     doc->markContentsDirty(0, doc->characterCount());
     if (doc->pageCount() != breaks.pages)
