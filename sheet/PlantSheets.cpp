@@ -1,6 +1,7 @@
 // The plant-wide PDF: rows spooled as they come, then the cover and the sheets painted from them.
 #include "sheet/PlantSheets.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QPdfWriter>
 #include <QStringList>
@@ -199,10 +200,13 @@ CoverRow CoverRowOfCells(const std::vector<std::string>& cells)
     return row;
 }
 
-// A sheet's record as the sheet.
+// A sheet as spooled: its bytes compressed (a sheet's texts are UTF-16 and repeat themselves;
+// zlib's fastest level takes a few dozen kilobytes a sheet down to a few).
+QByteArray SpooledBytes(const Sheet& sheet) { return qCompress(SheetBytes(sheet), 1); }
+
 Sheet SpooledSheet(const std::string& cell)
 {
-    return SheetFromBytes(QByteArray(cell.data(), static_cast<qsizetype>(cell.size())));
+    return SheetFromBytes(qUncompress(reinterpret_cast<const uchar*>(cell.data()), static_cast<qsizetype>(cell.size())));
 }
 
 }  // namespace
@@ -272,7 +276,7 @@ void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
         Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     // The row's sheet, built once from what the batch worked out for it.
     if (cover.hasSheet) {
-        const QByteArray sheet = SheetBytes(SheetOfResult(c, result, when_));
+        const QByteArray sheet = SpooledBytes(SheetOfResult(c, result, when_));
         if (!WriteSpoolRecord(sheetSpool_, {std::string_view(sheet.constData(), static_cast<std::size_t>(sheet.size()))}))
             Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     }
