@@ -26,10 +26,9 @@ namespace sheet {
 
 namespace {
 
-// A spooled record is its cells, each as its length (8 bytes, this machine's order: the file is
-// read back by the same process) and its bytes. A row's record holds its cover row: tag, medium,
-// W, A, d, the four valve columns, the message, the status (the batch's `status` key) and whether
-// it has a sheet; a sheet's record, in the second spool, holds the sheet (SheetBytes).
+// A row's spooled record (see Spool) holds its cover row: tag, medium, W, A, d, the four valve
+// columns, the message, the status (the batch's `status` key) and whether it has a sheet; a
+// sheet's record, in the second spool, holds the sheet (SheetBytes, compressed).
 constexpr std::size_t kCoverCells = 12;
 constexpr std::size_t kFrontCells = 4;
 
@@ -61,30 +60,12 @@ std::string Shortened(std::string_view text)
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-bool WriteSpoolRecord(std::FILE* spool, const std::vector<std::string_view>& cells)
+bool WriteCells(std::FILE* spool, const std::vector<std::string_view>& cells)
 {
     for (const std::string_view cell : cells) {
         const std::uint64_t size = cell.size();
         if (std::fwrite(&size, sizeof size, 1, spool) != 1 || std::fwrite(cell.data(), 1, cell.size(), spool) != cell.size())
             return false;
-    }
-    return true;
-}
-
-// The next record of `count` cells; false at the end of the spool.
-bool ReadSpoolRecord(std::FILE* spool, std::vector<std::string>& cells, std::size_t count)
-{
-    cells.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint64_t size = 0;
-        if (std::fread(&size, sizeof size, 1, spool) != 1) {
-            if (i == 0 && std::feof(spool))
-                return false;
-            throw std::runtime_error("spooled record cut short");
-        }
-        cells[i].resize(size);
-        if (std::fread(cells[i].data(), 1, size, spool) != size)
-            throw std::runtime_error("spooled record cut short");
     }
     return true;
 }
@@ -211,6 +192,86 @@ Sheet SpooledSheet(const std::string& cell)
 
 }  // namespace
 
+// Records kept in memory up to kSpoolMemoryBytes, the rest in a temporary file: a small set
+// never touches the disk (nor the file size limit), a large one keeps memory flat. Each record
+// is its cells, each as its length (8 bytes, this machine's order: the records are read back by
+// the same process) and its bytes.
+class Spool {
+public:
+    static constexpr std::size_t kSpoolMemoryBytes = std::size_t{2} << 20;
+
+    // False when the temporary file cannot be made.
+    bool Open()
+    {
+        file_ = std::tmpfile();
+        return file_ != nullptr;
+    }
+    ~Spool()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+
+    bool Write(const std::vector<std::string_view>& cells)
+    {
+        std::size_t size = 0;
+        for (const std::string_view cell : cells)
+            size += sizeof(std::uint64_t) + cell.size();
+        if (!spilt_ && memory_.size() + size <= kSpoolMemoryBytes) {
+            for (const std::string_view cell : cells) {
+                const std::uint64_t length = cell.size();
+                memory_.append(reinterpret_cast<const char*>(&length), sizeof length).append(cell);
+            }
+            return true;
+        }
+        spilt_ = true;
+        return WriteCells(file_, cells);
+    }
+    bool Flush() { return std::fflush(file_) == 0; }
+    void Rewind()
+    {
+        readAt_ = 0;
+        std::rewind(file_);
+    }
+    // The next record of `count` cells; false after the last.
+    bool Read(std::vector<std::string>& cells, std::size_t count)
+    {
+        cells.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint64_t size = 0;
+            if (!Take(&size, sizeof size)) {
+                if (i == 0 && AtEnd())
+                    return false;
+                throw std::runtime_error("spooled record cut short");
+            }
+            cells[i].resize(size);
+            if (!Take(cells[i].data(), size))
+                throw std::runtime_error("spooled record cut short");
+        }
+        return true;
+    }
+
+private:
+    bool AtEnd() const { return readAt_ >= memory_.size() && (!spilt_ || std::feof(file_)); }
+    // `size` bytes from memory, then from the file; records never straddle the two.
+    bool Take(void* into, std::size_t size)
+    {
+        if (readAt_ < memory_.size()) {
+            if (memory_.size() - readAt_ < size)
+                return false;
+            std::memcpy(into, memory_.data() + readAt_, size);
+            readAt_ += size;
+            return true;
+        }
+        return spilt_ && std::fread(into, 1, size, file_) == size;
+    }
+
+    std::string memory_;
+    std::size_t readAt_ = 0;
+    bool spilt_ = false;
+    std::FILE* file_ = nullptr;
+};
+
 std::string CoverMessage(const cases::CaseResult& result)
 {
     // The error box's own text, after the field it is about when a text was no number.
@@ -240,12 +301,7 @@ PlantSheets::PlantSheets(std::string path, bool progress, std::FILE* err)
 {
 }
 
-PlantSheets::~PlantSheets()
-{
-    for (std::FILE* spool : {spool_, sheetSpool_})
-        if (spool != nullptr)
-            std::fclose(spool);
-}
+PlantSheets::~PlantSheets() = default;
 
 // Every failure here is one of writing: the PDF, or the spool in the temporary folder.
 void PlantSheets::Fail(const std::string& problem) const
@@ -261,9 +317,9 @@ void PlantSheets::Begin()
     } catch (const cases::FileError& error) {
         Fail(std::string("无法写入（") + error.what() + "）");
     }
-    spool_ = std::tmpfile();
-    sheetSpool_ = std::tmpfile();
-    if (spool_ == nullptr || sheetSpool_ == nullptr)
+    covers_ = std::make_unique<Spool>();
+    sheetSpool_ = std::make_unique<Spool>();
+    if (!covers_->Open() || !sheetSpool_->Open())
         Fail("无法建立临时文件（" + cases::SystemReason(errno) + "）");
     when_ = QDateTime::currentDateTime();
 }
@@ -272,12 +328,12 @@ void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
 {
     const CoverRow cover = CoverRowOf(c, result);
     std::vector<std::string> cells = CellsOf(cover);
-    if (!WriteSpoolRecord(spool_, {cells.begin(), cells.end()}))
+    if (!covers_->Write({cells.begin(), cells.end()}))
         Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     // The row's sheet, built once from what the batch worked out for it.
     if (cover.hasSheet) {
         const QByteArray sheet = SpooledBytes(SheetOfResult(c, result, when_));
-        if (!WriteSpoolRecord(sheetSpool_, {std::string_view(sheet.constData(), static_cast<std::size_t>(sheet.size()))}))
+        if (!sheetSpool_->Write({std::string_view(sheet.constData(), static_cast<std::size_t>(sheet.size()))}))
             Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     }
     ++rows_;
@@ -310,8 +366,8 @@ std::vector<PageBreaks> PlantSheets::LayOutSheets(PagePainter& painter) const
     laidOut.reserve(static_cast<std::size_t>(sheets_));
     cases::Progress progress(progress_, err_, SheetsLine("已排版", sheets_), 0);
     std::vector<std::string> cells;
-    std::rewind(sheetSpool_);
-    while (ReadSpoolRecord(sheetSpool_, cells, 1)) {
+    sheetSpool_->Rewind();
+    while (sheetSpool_->Read(cells, 1)) {
         laidOut.push_back(painter.SheetBreaks(SpooledSheet(cells[0])));
         progress.Step();
     }
@@ -324,10 +380,10 @@ void PlantSheets::ForEachCoverRow(int coverPages, const std::vector<PageBreaks>&
                                   const std::function<void(const CoverRow&)>& use) const
 {
     std::vector<std::string> cells;
-    std::rewind(spool_);
+    covers_->Rewind();
     long page = coverPages + 1;
     std::size_t sheet = 0;
-    while (ReadSpoolRecord(spool_, cells, kCoverCells)) {
+    while (covers_->Read(cells, kCoverCells)) {
         CoverRow row = CoverRowOfCells(cells);
         if (row.hasSheet) {
             if (sheet >= laidOut.size())
@@ -341,8 +397,8 @@ void PlantSheets::ForEachCoverRow(int coverPages, const std::vector<PageBreaks>&
 
 void PlantSheets::Finish()
 {
-    for (std::FILE* spool : {spool_, sheetSpool_})
-        if (std::fflush(spool) != 0)
+    for (Spool* spool : {covers_.get(), sheetSpool_.get()})
+        if (!spool->Flush())
             Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     OutputDevice device(*file_);
     {
@@ -388,9 +444,9 @@ void PlantSheets::PaintSheets(PagePainter& painter, const std::vector<PageBreaks
 {
     cases::Progress progress(progress_, err_, SheetsLine("已写入", sheets_), 0);
     std::vector<std::string> cells;
-    std::rewind(sheetSpool_);
+    sheetSpool_->Rewind();
     for (const PageBreaks& breaks : laidOut) {
-        if (!ReadSpoolRecord(sheetSpool_, cells, 1))
+        if (!sheetSpool_->Read(cells, 1))
             throw std::runtime_error("spooled sheet missing");
         painter.PaintSheet(SpooledSheet(cells[0]), breaks);
         progress.Step();

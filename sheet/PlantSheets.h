@@ -4,9 +4,10 @@
 // status or the error) and a signature block for the set, then one sheet per row that completed,
 // in input order; every page's foot also gives its page of the whole PDF. As the batch streams
 // the rows, each row's cover line and its sheet, built once from the row's calculation (nothing
-// is calculated again), are spooled to temporary files; each sheet is then laid out once to find
-// its pages and where they break, and painted with those breaks. Memory holds one sheet at a
-// time and, for the page index, its pages and breaks: a few dozen bytes a row. The PDF goes through the same
+// is calculated again), are spooled (the first 2 MiB of each kind in memory, the rest in a
+// temporary file); each sheet is then laid out once to find its pages and where they break, and
+// painted with those breaks. Memory holds one sheet at a time, those 2 MiB twice and, for the
+// page index, each sheet's pages and breaks: a few dozen bytes a row. The PDF goes through the same
 // output as the result table: beside its target until whole, written into a FIFO or device, "-"
 // for standard output.
 #pragma once
@@ -32,6 +33,7 @@ namespace sheet {
 struct CoverRow;
 struct PageBreaks;
 class PagePainter;
+class Spool;
 
 class PlantSheets : public cases::BatchRowSink {
 public:
@@ -61,8 +63,8 @@ private:
 
     std::string path_;
     std::unique_ptr<cases::OutputFile> file_;  // discarded unless Finish commits it
-    std::FILE* spool_ = nullptr;               // the rows' cover lines so far
-    std::FILE* sheetSpool_ = nullptr;          // their sheets, built as the rows came
+    std::unique_ptr<Spool> covers_;            // the rows' cover lines so far
+    std::unique_ptr<Spool> sheetSpool_;        // their sheets, built as the rows came
     long rows_ = 0;
     long sheets_ = 0;
     std::array<long, calc::kCaseStatusCount> statuses_{};  // rows of each status
