@@ -45,6 +45,7 @@ HeadlessForm::HeadlessForm(const Case& c)
 std::string HeadlessForm::EditText(std::string_view name) const
 {
     lastRead_ = ControlNumber(name, "Edit", kFieldCount);
+    read_.set(static_cast<std::size_t>(lastRead_));
     return texts_[lastRead_];
 }
 
@@ -79,6 +80,7 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
 {
     HeadlessForm form(c);
     CaseResult result;
+    bool calculationEnded = false;
     calc::Frm1 = &form;
     mathErrors_ = &result.mathErrors;
     try {
@@ -86,6 +88,8 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
         // again and again.
         calc::NumberMemo memo(form);
         const calc::CalculationValues values = calc::RunCalculation();
+        result.editsRead = form.Read();
+        calculationEnded = true;
         memo.Reuse();
         const calc::ValveChoice valve = ValveChoiceOf(c.valve);
         calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
@@ -105,6 +109,8 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
     } catch (...) {
         result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
     }
+    if (!calculationEnded)  // stopped inside: the reads up to the stop
+        result.editsRead = form.Read();
     mathErrors_ = nullptr;
     calc::Frm1 = previousForm_;
     result.results = form.Results();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <optional>
@@ -32,9 +33,12 @@ public:
     // The field (index into kFields' order of edits, Edit1 = 0) whose text was read last, or -1:
     // a text that is no number fails as soon as it is read.
     int LastRead() const { return lastRead_; }
+    // The fields read so far (Edit1 = bit 0 … Edit17 = bit 16).
+    const std::bitset<kFieldCount>& Read() const { return read_; }
 
 private:
     mutable int lastRead_ = -1;
+    mutable std::bitset<kFieldCount> read_;
     std::array<std::string, kFieldCount> texts_;      // Edit1 … Edit17
     std::array<int, kSelectionCount> indices_{};      // ComboBoxEx1 … ComboBoxEx5
     std::array<std::string, kResultCount> results_;   // StaticText1 … StaticText4
@@ -48,6 +52,9 @@ struct CaseResult {
     // The field whose text could not be read as a number when that stopped the calculation
     // (Edit1 = 0 … Edit17 = 16), or -1.
     int failedEdit = -1;
+    // The fields the calculation itself read, up to its end or to what stopped it (Edit1 = bit 0
+    // … Edit17 = bit 16): the sheet lists these inputs, as the calculation's record of its reads.
+    std::bitset<kFieldCount> editsRead;
     std::string mathErrors;  // the boxes' texts joined by "; "
     // The API cross-check, worked out only when the calculation completed without an error box.
     bool crossChecked = false;

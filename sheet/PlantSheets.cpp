@@ -1,6 +1,7 @@
 // The plant-wide PDF: rows spooled as they come, then the cover and the sheets painted from them.
 #include "sheet/PlantSheets.h"
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QPdfWriter>
 #include <QStringList>
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -24,28 +26,11 @@ namespace sheet {
 
 namespace {
 
-// A spooled record is its cells, each as its length (8 bytes, this machine's order: the file is
-// read back by the same process) and its bytes: what the batch parsed, kept as it was.
-// Its cells: project, tag, note, the five selection indices, the seventeen field texts,
-// the four result texts, the cover message, whether the row has a sheet, the drainage option,
-// whether the liquid is water, the chosen valve's texts, the cover's valve columns (Pset, the
-// required A·K, the suggestion, the chosen valve with its verdict), the case's status (the
-// batch's `status` key), what filled q, then the document number, the revision and the design
-// pressure.
-constexpr std::size_t kFirstSelection = 3;
-constexpr std::size_t kFirstField = kFirstSelection + cases::kSelectionCount;
-constexpr std::size_t kFirstResult = kFirstField + cases::kFieldCount;
-constexpr std::size_t kMessage = kFirstResult + 4;
-constexpr std::size_t kHasSheet = kMessage + 1;
-constexpr std::size_t kDrainageCredit = kHasSheet + 1;
-constexpr std::size_t kWater = kDrainageCredit + 1;
-constexpr std::size_t kFirstValve = kWater + 1;
-constexpr std::size_t kFirstFront = kFirstValve + cases::kValveKeys.size();
+// A row's spooled record (see Spool) holds its cover row: tag, medium, W, A, d, the four valve
+// columns, the message, the status (the batch's `status` key) and whether it has a sheet; a
+// sheet's record, in the second spool, holds the sheet (SheetBytes, compressed).
+constexpr std::size_t kCoverCells = 12;
 constexpr std::size_t kFrontCells = 4;
-constexpr std::size_t kStatus = kFirstFront + kFrontCells;
-constexpr std::size_t kLatentHeatNote = kStatus + 1;
-constexpr std::size_t kFirstDetail = kLatentHeatNote + 1;
-constexpr std::size_t kRecordCells = kFirstDetail + cases::kDetailKeys.size();
 
 // The cover names up to this many projects of the set, then "等".
 constexpr std::size_t kMaxProjects = 3;
@@ -75,30 +60,12 @@ std::string Shortened(std::string_view text)
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-bool WriteSpoolRecord(std::FILE* spool, const std::vector<std::string_view>& cells)
+bool WriteCells(std::FILE* spool, const std::vector<std::string_view>& cells)
 {
     for (const std::string_view cell : cells) {
         const std::uint64_t size = cell.size();
         if (std::fwrite(&size, sizeof size, 1, spool) != 1 || std::fwrite(cell.data(), 1, cell.size(), spool) != cell.size())
             return false;
-    }
-    return true;
-}
-
-// The next record; false at the end of the spool.
-bool ReadSpoolRecord(std::FILE* spool, std::vector<std::string>& cells)
-{
-    cells.resize(kRecordCells);
-    for (std::size_t i = 0; i < kRecordCells; ++i) {
-        std::uint64_t size = 0;
-        if (std::fread(&size, sizeof size, 1, spool) != 1) {
-            if (i == 0 && std::feof(spool))
-                return false;
-            throw std::runtime_error("spooled record cut short");
-        }
-        cells[i].resize(size);
-        if (std::fread(cells[i].data(), 1, size, spool) != size)
-            throw std::runtime_error("spooled record cut short");
     }
     return true;
 }
@@ -128,19 +95,6 @@ protected:
 private:
     cases::OutputFile& file_;
     std::string problem_;
-};
-
-struct SpooledRow {
-    cases::Case c;
-    std::array<std::string, 4> results;
-    CoverRow cover;
-};
-
-// What laying out a row's sheet tells the cover: its pages (0 without a sheet) and its status,
-// the sheet's own (the status line under its title).
-struct LaidOut {
-    int pages = 0;
-    calc::CaseStatus status = calc::CaseStatus::Invalid;
 };
 
 // The status of the batch's `status` key.
@@ -174,51 +128,149 @@ cases::Progress::LineText SheetsLine(const char* done, long total)
     };
 }
 
-SpooledRow FromRecord(const std::vector<std::string>& cells)
+// The cover's row of a case as the batch calculated it.
+CoverRow CoverRowOf(const cases::Case& c, const cases::CaseResult& result)
 {
-    if (cells.size() != kRecordCells)
-        throw std::runtime_error("spooled record of the wrong size");
-    SpooledRow row;
-    row.c.project = cells[0];
-    row.c.tag = cells[1];
-    row.c.note = cells[2];
-    for (int i = 0; i < cases::kSelectionCount; ++i)
-        row.c.selections[i] = std::stoi(cells[kFirstSelection + i]);
-    for (int i = 0; i < cases::kFieldCount; ++i)
-        row.c.fields[i] = cells[kFirstField + i];
-    for (std::size_t i = 0; i < row.results.size(); ++i)
-        row.results[i] = cells[kFirstResult + i];
-    const int medium = row.c.Selection(cases::kSelectionCount - 1);
+    CoverRow row;
+    const int medium = c.Selection(cases::kSelectionCount - 1);
     // The cover's one-line cells show what would hide or reorder them (U+202E) as escapes.
-    row.cover.tag = Q(cases::Printable(row.c.tag, kMaxMessageBytes));
+    row.tag = Q(cases::Printable(c.tag, kMaxMessageBytes));
     // The medium in a word: "气体", "水蒸气", "液体".
-    row.cover.medium = medium >= 0 ? QString::fromUtf8(cases::kSelections[cases::kSelectionCount - 1].items[medium])
-                                         .remove(QStringLiteral("介质为"))
-                                   : QStringLiteral("未选择");
-    row.cover.message = Q(cases::Printable(cells[kMessage], kMaxMessageBytes));
-    row.cover.hasSheet = cells[kHasSheet] == "1";
+    row.medium = medium >= 0 ? QString::fromUtf8(cases::kSelections[cases::kSelectionCount - 1].items[medium])
+                                   .remove(QStringLiteral("介质为"))
+                             : QStringLiteral("未选择");
+    row.message = Q(cases::Printable(Shortened(CoverMessage(result)), kMaxMessageBytes));
+    row.hasSheet = result.error.empty();
     // A row that stopped shows its error only: what it wrote before stopping is no result.
-    if (row.cover.hasSheet) {
-        row.cover.w = Q(row.results[0]);
-        row.cover.a = Q(row.results[2]);
-        row.cover.d = Q(row.results[3]);
+    if (row.hasSheet) {
+        row.w = Q(result.results[0]);
+        row.a = Q(result.results[2]);
+        row.d = Q(result.results[3]);
     }
-    row.c.drainageCredit = cells[kDrainageCredit] == "1";
-    row.c.water = cells[kWater] == "1";
-    for (std::size_t i = 0; i < cases::kValveKeys.size(); ++i)
-        cases::ValveText(row.c.valve, static_cast<int>(i)) = cells[kFirstValve + i];
-    row.cover.pset = Q(cells[kFirstFront]);
-    row.cover.required = Q(cells[kFirstFront + 1]);
-    row.cover.suggested = Q(cells[kFirstFront + 2]);
-    row.cover.valve = Q(cells[kFirstFront + 3]);
-    row.cover.status = StatusOfKey(cells[kStatus]);
-    row.c.latentHeatNote = cells[kLatentHeatNote];
-    for (std::size_t i = 0; i < cases::kDetailKeys.size(); ++i)
-        cases::DetailText(row.c, static_cast<int>(i)) = cells[kFirstDetail + i];
+    const std::array<std::string, kFrontCells> front = FrontCells(c, result);
+    row.pset = Q(front[0]);
+    row.required = Q(front[1]);
+    row.suggested = Q(front[2]);
+    row.valve = Q(front[3]);
+    row.status = result.verdict.status;
     return row;
 }
 
+std::vector<std::string> CellsOf(const CoverRow& row)
+{
+    std::vector<std::string> cells;
+    for (const QString* text : {&row.tag, &row.medium, &row.w, &row.a, &row.d, &row.pset, &row.required, &row.suggested,
+                                &row.valve, &row.message})
+        cells.push_back(text->toStdString());
+    cells.emplace_back(calc::CaseStatusKey(row.status));
+    cells.emplace_back(row.hasSheet ? "1" : "0");
+    return cells;
+}
+
+CoverRow CoverRowOfCells(const std::vector<std::string>& cells)
+{
+    if (cells.size() != kCoverCells)
+        throw std::runtime_error("spooled record of the wrong size");
+    CoverRow row;
+    std::size_t i = 0;
+    for (QString* text : {&row.tag, &row.medium, &row.w, &row.a, &row.d, &row.pset, &row.required, &row.suggested,
+                          &row.valve, &row.message})
+        *text = Q(cells[i++]);
+    row.status = StatusOfKey(cells[i++]);
+    row.hasSheet = cells[i] == "1";
+    return row;
+}
+
+// A sheet as spooled: its bytes compressed (a sheet's texts are UTF-16 and repeat themselves;
+// zlib's fastest level takes a few dozen kilobytes a sheet down to a few).
+QByteArray SpooledBytes(const Sheet& sheet) { return qCompress(SheetBytes(sheet), 1); }
+
+Sheet SpooledSheet(const std::string& cell)
+{
+    return SheetFromBytes(qUncompress(reinterpret_cast<const uchar*>(cell.data()), static_cast<qsizetype>(cell.size())));
+}
+
 }  // namespace
+
+// Records kept in memory up to kSpoolMemoryBytes, the rest in a temporary file: a small set
+// never touches the disk (nor the file size limit), a large one keeps memory flat. Each record
+// is its cells, each as its length (8 bytes, this machine's order: the records are read back by
+// the same process) and its bytes.
+class Spool {
+public:
+    static constexpr std::size_t kSpoolMemoryBytes = std::size_t{2} << 20;
+
+    // False when the temporary file cannot be made.
+    bool Open()
+    {
+        file_ = std::tmpfile();
+        return file_ != nullptr;
+    }
+    ~Spool()
+    {
+        if (file_ != nullptr)
+            std::fclose(file_);
+    }
+
+    bool Write(const std::vector<std::string_view>& cells)
+    {
+        std::size_t size = 0;
+        for (const std::string_view cell : cells)
+            size += sizeof(std::uint64_t) + cell.size();
+        if (!spilt_ && memory_.size() + size <= kSpoolMemoryBytes) {
+            for (const std::string_view cell : cells) {
+                const std::uint64_t length = cell.size();
+                memory_.append(reinterpret_cast<const char*>(&length), sizeof length).append(cell);
+            }
+            return true;
+        }
+        spilt_ = true;
+        return WriteCells(file_, cells);
+    }
+    bool Flush() { return std::fflush(file_) == 0; }
+    void Rewind()
+    {
+        readAt_ = 0;
+        std::rewind(file_);
+    }
+    // The next record of `count` cells; false after the last.
+    bool Read(std::vector<std::string>& cells, std::size_t count)
+    {
+        cells.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint64_t size = 0;
+            if (!Take(&size, sizeof size)) {
+                if (i == 0 && AtEnd())
+                    return false;
+                throw std::runtime_error("spooled record cut short");
+            }
+            cells[i].resize(size);
+            if (!Take(cells[i].data(), size))
+                throw std::runtime_error("spooled record cut short");
+        }
+        return true;
+    }
+
+private:
+    bool AtEnd() const { return readAt_ >= memory_.size() && (!spilt_ || std::feof(file_)); }
+    // `size` bytes from memory, then from the file; records never straddle the two.
+    bool Take(void* into, std::size_t size)
+    {
+        if (readAt_ < memory_.size()) {
+            if (memory_.size() - readAt_ < size)
+                return false;
+            std::memcpy(into, memory_.data() + readAt_, size);
+            readAt_ += size;
+            return true;
+        }
+        return spilt_ && std::fread(into, 1, size, file_) == size;
+    }
+
+    std::string memory_;
+    std::size_t readAt_ = 0;
+    bool spilt_ = false;
+    std::FILE* file_ = nullptr;
+};
 
 std::string CoverMessage(const cases::CaseResult& result)
 {
@@ -249,11 +301,7 @@ PlantSheets::PlantSheets(std::string path, bool progress, std::FILE* err)
 {
 }
 
-PlantSheets::~PlantSheets()
-{
-    if (spool_ != nullptr)
-        std::fclose(spool_);
-}
+PlantSheets::~PlantSheets() = default;
 
 // Every failure here is one of writing: the PDF, or the spool in the temporary folder.
 void PlantSheets::Fail(const std::string& problem) const
@@ -269,43 +317,28 @@ void PlantSheets::Begin()
     } catch (const cases::FileError& error) {
         Fail(std::string("无法写入（") + error.what() + "）");
     }
-    spool_ = std::tmpfile();
-    if (spool_ == nullptr)
+    covers_ = std::make_unique<Spool>();
+    sheetSpool_ = std::make_unique<Spool>();
+    if (!covers_->Open() || !sheetSpool_->Open())
         Fail("无法建立临时文件（" + cases::SystemReason(errno) + "）");
     when_ = QDateTime::currentDateTime();
 }
 
 void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
 {
-    const cases::Case r = c.Resolved();
-    std::vector<std::string> selections;
-    for (int i = 0; i < cases::kSelectionCount; ++i)
-        selections.push_back(std::to_string(r.Selection(i)));
-    std::vector<std::string_view> cells{r.project, r.tag, r.note};
-    cells.insert(cells.end(), selections.begin(), selections.end());
-    for (int i = 0; i < cases::kFieldCount; ++i)
-        cells.emplace_back(r.Field(i));
-    for (const std::string& text : result.results)
-        cells.emplace_back(text);
-    const std::string message = Shortened(CoverMessage(result));
-    cells.push_back(message);
-    const bool hasSheet = result.error.empty();
-    cells.emplace_back(hasSheet ? "1" : "0");
-    cells.emplace_back(c.drainageCredit ? "1" : "0");
-    cells.emplace_back(c.water ? "1" : "0");
-    for (int i = 0; i < static_cast<int>(cases::kValveKeys.size()); ++i)
-        cells.emplace_back(cases::ValveText(c.valve, i));
-    const std::array<std::string, kFrontCells> front = FrontCells(c, result);
-    for (const std::string& cell : front)
-        cells.emplace_back(cell);
-    cells.emplace_back(calc::CaseStatusKey(result.verdict.status));
-    cells.emplace_back(c.latentHeatNote);
-    for (int i = 0; i < static_cast<int>(cases::kDetailKeys.size()); ++i)
-        cells.emplace_back(cases::DetailText(c, i));
-    if (!WriteSpoolRecord(spool_, cells))
+    const CoverRow cover = CoverRowOf(c, result);
+    std::vector<std::string> cells = CellsOf(cover);
+    if (!covers_->Write({cells.begin(), cells.end()}))
         Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
+    // The row's sheet, built once from what the batch worked out for it.
+    if (cover.hasSheet) {
+        const QByteArray sheet = SpooledBytes(SheetOfResult(c, result, when_));
+        if (!sheetSpool_->Write({std::string_view(sheet.constData(), static_cast<std::size_t>(sheet.size()))}))
+            Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
+    }
     ++rows_;
-    sheets_ += hasSheet ? 1 : 0;
+    sheets_ += cover.hasSheet ? 1 : 0;
+    ++statuses_[static_cast<std::size_t>(cover.status)];
     const std::string project = cases::Printable(QString::fromStdString(c.project).simplified().toStdString(), 200);
     if (!project.empty() && std::find(projects_.begin(), projects_.end(), project) == projects_.end()) {
         if (projects_.size() < kMaxProjects)
@@ -325,10 +358,48 @@ QString PlantSheets::ProjectsText() const
     return names.join(QStringLiteral("、")) + (moreProjects_ ? QStringLiteral(" 等") : QString());
 }
 
+// Lays out every spooled sheet once, in order: its pages make the cover's page index, its breaks
+// let it be painted with one layout pass.
+std::vector<PageBreaks> PlantSheets::LayOutSheets(PagePainter& painter) const
+{
+    std::vector<PageBreaks> laidOut;
+    laidOut.reserve(static_cast<std::size_t>(sheets_));
+    cases::Progress progress(progress_, err_, SheetsLine("已排版", sheets_), 0);
+    std::vector<std::string> cells;
+    sheetSpool_->Rewind();
+    while (sheetSpool_->Read(cells, 1)) {
+        laidOut.push_back(painter.SheetBreaks(SpooledSheet(cells[0])));
+        progress.Step();
+    }
+    progress.Done();
+    return laidOut;
+}
+
+// Each row's cover line in order, its sheet's first page counted after `coverPages` of cover.
+void PlantSheets::ForEachCoverRow(int coverPages, const std::vector<PageBreaks>& laidOut,
+                                  const std::function<void(const CoverRow&)>& use) const
+{
+    std::vector<std::string> cells;
+    covers_->Rewind();
+    long page = coverPages + 1;
+    std::size_t sheet = 0;
+    while (covers_->Read(cells, kCoverCells)) {
+        CoverRow row = CoverRowOfCells(cells);
+        if (row.hasSheet) {
+            if (sheet >= laidOut.size())
+                throw std::runtime_error("spooled sheet missing");
+            row.page = QString::number(page);
+            page += laidOut[sheet++].pages;
+        }
+        use(row);
+    }
+}
+
 void PlantSheets::Finish()
 {
-    if (std::fflush(spool_) != 0)
-        Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
+    for (Spool* spool : {covers_.get(), sheetSpool_.get()})
+        if (!spool->Flush())
+            Fail("无法写入临时文件（" + cases::SystemReason(errno) + "）");
     OutputDevice device(*file_);
     {
         QPdfWriter writer(&device);
@@ -338,73 +409,26 @@ void PlantSheets::Finish()
         PagePainter painter(writer);
         if (!painter.IsActive())
             Fail("无法生成 PDF");
-        std::vector<std::string> cells;
-        // Each sheet laid out first: its pages make the cover's page index, its status line the
-        // row's status. The spool is read once for that, once or twice to count the cover's
-        // pages, once to paint the cover and once to paint the sheets.
-        std::vector<LaidOut> laidOut;
-        CoverSummary summary{when_, ProjectsText(), rows_, sheets_, {}};
-        {
-            cases::Progress progress(progress_, err_, SheetsLine("已排版", sheets_), 0);
-            std::rewind(spool_);
-            while (ReadSpoolRecord(spool_, cells)) {
-                const SpooledRow row = FromRecord(cells);
-                LaidOut laid;
-                laid.status = row.cover.status;  // a row that stopped: the batch's (invalid)
-                if (row.cover.hasSheet) {
-                    const Sheet sheet = SheetOfCase(row.c, row.results, when_);
-                    laid.pages = painter.SheetPages(sheet);
-                    laid.status = sheet.verdict.status;
-                    progress.Step();
-                }
-                ++summary.statuses[static_cast<std::size_t>(laid.status)];
-                laidOut.push_back(laid);
-            }
-            progress.Done();
-        }
-        // Each row's cover line, its sheet's first page counted after `coverPages` of cover.
-        const auto forEachCoverRow = [&](int coverPages, const auto& use) {
-            std::rewind(spool_);
-            long page = coverPages + 1;
-            for (const LaidOut& laid : laidOut) {
-                if (!ReadSpoolRecord(spool_, cells))
-                    throw std::runtime_error("spooled record missing");
-                const SpooledRow row = FromRecord(cells);
-                CoverRow cover = row.cover;
-                cover.status = laid.status;
-                if (cover.hasSheet)
-                    cover.page = QString::number(page);
-                page += laid.pages;
-                use(cover);
-            }
-        };
+        const std::vector<PageBreaks> laidOut = LayOutSheets(painter);
+        const CoverSummary summary{when_, ProjectsText(), rows_, sheets_, statuses_};
         // The index's page numbers could change the cover's length; count until they do not.
         int coverPages = 1;
         for (int attempt = 0; attempt < 4; ++attempt) {
             painter.BeginCoverCount(summary);
-            forEachCoverRow(coverPages, [&painter](const CoverRow& row) { painter.CountCoverRow(row); });
+            ForEachCoverRow(coverPages, laidOut, [&painter](const CoverRow& row) { painter.CountCoverRow(row); });
             const int counted = painter.EndCoverCount();
             if (counted == coverPages)
                 break;
             coverPages = counted;
         }
         long total = coverPages;
-        for (const LaidOut& laid : laidOut)
-            total += laid.pages;
+        for (const PageBreaks& sheet : laidOut)
+            total += sheet.pages;
         painter.NumberTheFile(total);
         painter.BeginCover();
-        forEachCoverRow(coverPages, [&painter](const CoverRow& row) { painter.AddCoverRow(row); });
+        ForEachCoverRow(coverPages, laidOut, [&painter](const CoverRow& row) { painter.AddCoverRow(row); });
         painter.EndCover();
-        cases::Progress progress(progress_, err_, SheetsLine("已写入", sheets_), 0);
-        std::rewind(spool_);
-        while (ReadSpoolRecord(spool_, cells)) {
-            const SpooledRow row = FromRecord(cells);
-            if (!row.cover.hasSheet)
-                continue;
-            painter.PaintSheet(SheetOfCase(row.c, row.results, when_));
-            progress.Step();
-        }
-        progress.Done();
+        PaintSheets(painter, laidOut);
     }
     if (!device.Problem().empty())
         Fail("无法写入（" + device.Problem() + "）");
@@ -413,6 +437,21 @@ void PlantSheets::Finish()
     } catch (const cases::FileError& error) {
         Fail(std::string("无法写入（") + error.what() + "）");
     }
+}
+
+// Paints the spooled sheets in order, each laid out once more with the breaks found for it.
+void PlantSheets::PaintSheets(PagePainter& painter, const std::vector<PageBreaks>& laidOut) const
+{
+    cases::Progress progress(progress_, err_, SheetsLine("已写入", sheets_), 0);
+    std::vector<std::string> cells;
+    sheetSpool_->Rewind();
+    for (const PageBreaks& breaks : laidOut) {
+        if (!sheetSpool_->Read(cells, 1))
+            throw std::runtime_error("spooled sheet missing");
+        painter.PaintSheet(SpooledSheet(cells[0]), breaks);
+        progress.Step();
+    }
+    progress.Done();
 }
 
 }  // namespace sheet

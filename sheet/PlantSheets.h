@@ -2,19 +2,25 @@
 // the projects, the date, the rows of each status, a table of every row (tag, medium, W, A, d, the
 // valve's columns of its sheet's front, its status, the page its sheet begins on, what decided the
 // status or the error) and a signature block for the set, then one sheet per row that completed,
-// in input order; every page's foot also gives its page of the whole PDF. Rows are spooled to a temporary file as the batch streams them (the
-// values as they were parsed, each text with its length, never read as a table again), so memory
-// holds one sheet at a time and, for the page index, 8 bytes a row. The PDF goes through the same
+// in input order; every page's foot also gives its page of the whole PDF. As the batch streams
+// the rows, each row's cover line and its sheet, built once from the row's calculation (nothing
+// is calculated again), are spooled (the first 2 MiB of each kind in memory, the rest in a
+// temporary file); each sheet is then laid out once to find its pages and where they break, and
+// painted with those breaks. Memory holds one sheet at a time, those 2 MiB twice and, for the
+// page index, each sheet's pages and breaks: a few dozen bytes a row. The PDF goes through the same
 // output as the result table: beside its target until whole, written into a FIFO or device, "-"
 // for standard output.
 #pragma once
 
 #include <QDateTime>
+#include <array>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "calc/CaseStatus.h"
 #include "cases/Batch.h"
 #include "cases/HeadlessForm.h"
 
@@ -23,6 +29,11 @@ class OutputFile;
 }
 
 namespace sheet {
+
+struct CoverRow;
+struct PageBreaks;
+class PagePainter;
+class Spool;
 
 class PlantSheets : public cases::BatchRowSink {
 public:
@@ -45,12 +56,18 @@ private:
     [[noreturn]] void Fail(const std::string& problem) const;
     // The projects of the rows as the cover names them.
     QString ProjectsText() const;
+    std::vector<PageBreaks> LayOutSheets(PagePainter& painter) const;
+    void ForEachCoverRow(int coverPages, const std::vector<PageBreaks>& laidOut,
+                         const std::function<void(const CoverRow&)>& use) const;
+    void PaintSheets(PagePainter& painter, const std::vector<PageBreaks>& laidOut) const;
 
     std::string path_;
     std::unique_ptr<cases::OutputFile> file_;  // discarded unless Finish commits it
-    std::FILE* spool_ = nullptr;               // the rows so far (see SpoolWriter)
+    std::unique_ptr<Spool> covers_;            // the rows' cover lines so far
+    std::unique_ptr<Spool> sheetSpool_;        // their sheets, built as the rows came
     long rows_ = 0;
     long sheets_ = 0;
+    std::array<long, calc::kCaseStatusCount> statuses_{};  // rows of each status
     QDateTime when_;
     bool progress_;
     std::FILE* err_;

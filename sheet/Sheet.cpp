@@ -1,8 +1,12 @@
 // The content of a calculation sheet and its text and HTML forms.
 #include "sheet/Sheet.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QMimeData>
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <tuple>
 
@@ -309,6 +313,90 @@ QString Sheet::Html(bool paged) const
     return html + QStringLiteral("</body></html>");
 }
 
+namespace {
+
+constexpr QDataStream::Version kBytesVersion = QDataStream::Qt_6_0;
+
+void Write(QDataStream& out, const std::optional<double>& value)
+{
+    out << value.has_value() << value.value_or(0.0);
+}
+
+void Read(QDataStream& in, std::optional<double>& value)
+{
+    bool known = false;
+    double v = 0;
+    in >> known >> v;
+    value = known ? std::optional<double>(v) : std::nullopt;
+}
+
+void Write(QDataStream& out, const Section& s)
+{
+    out << s.heading << s.header << static_cast<quint32>(s.rows.size());
+    for (const QStringList& row : s.rows)
+        out << row;
+    out << s.notes << s.emphasised << static_cast<qint32>(s.across) << s.widths;
+}
+
+void Read(QDataStream& in, Section& s)
+{
+    quint32 rows = 0;
+    in >> s.heading >> s.header >> rows;
+    s.rows.resize(rows);
+    for (QStringList& row : s.rows)
+        in >> row;
+    qint32 across = 1;
+    in >> s.notes >> s.emphasised >> across >> s.widths;
+    s.across = across;
+}
+
+}  // namespace
+
+QByteArray SheetBytes(const Sheet& sheet)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(kBytesVersion);
+    out << sheet.project << sheet.tag << sheet.note << sheet.docNo << sheet.revision << sheet.when;
+    Write(out, sheet.pressures.pz);
+    Write(out, sheet.pressures.relief);
+    out << sheet.pressures.steam << sheet.invalid << static_cast<qint32>(sheet.verdict.status)
+        << static_cast<quint32>(sheet.verdict.reasons.size());
+    for (const std::string& reason : sheet.verdict.reasons)
+        out << QByteArray::fromStdString(reason);
+    out << static_cast<quint32>(sheet.sections.size());
+    for (const Section& s : sheet.sections)
+        Write(out, s);
+    out << sheet.notes;
+    return bytes;
+}
+
+Sheet SheetFromBytes(const QByteArray& bytes)
+{
+    Sheet sheet;
+    QDataStream in(bytes);
+    in.setVersion(kBytesVersion);
+    in >> sheet.project >> sheet.tag >> sheet.note >> sheet.docNo >> sheet.revision >> sheet.when;
+    Read(in, sheet.pressures.pz);
+    Read(in, sheet.pressures.relief);
+    qint32 status = 0;
+    quint32 count = 0;
+    in >> sheet.pressures.steam >> sheet.invalid >> status >> count;
+    sheet.verdict.status = static_cast<calc::CaseStatus>(status);
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QByteArray reason;
+        in >> reason;
+        sheet.verdict.reasons.push_back(reason.toStdString());
+    }
+    in >> count;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i)
+        Read(in, sheet.sections.emplace_back());
+    in >> sheet.notes;
+    if (in.status() != QDataStream::Ok || !in.atEnd() || status < 0 || status >= calc::kCaseStatusCount)
+        throw std::runtime_error("sheet bytes cut short or malformed");
+    return sheet;
+}
+
 QMimeData* Sheet::MimeData() const
 {
     auto* data = new QMimeData;
@@ -317,7 +405,7 @@ QMimeData* Sheet::MimeData() const
     return data;
 }
 
-Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when)
+Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const QDateTime& when)
 {
     Sheet sheet;
     sheet.project = Utf8(c.project);
@@ -333,7 +421,11 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
         snapshot.indices[cases::kSelections[i].combo] = resolved.Selection(i);
     for (int i = 0; i < cases::kFieldCount; ++i)
         snapshot.texts[cases::kFields[i].edit] = resolved.Field(i);
-    calc::RecordReads(snapshot);
+    // The inputs the calculation read, as it recorded them (Edit1 = bit 0).
+    for (std::size_t i = 0; i < result.editsRead.size(); ++i)
+        if (result.editsRead.test(i))
+            snapshot.editsRead.insert("Edit" + std::to_string(i + 1));
+    const std::array<std::string, 4>& results = result.results;
 
     Section& res = sheet.AddSection(QString::fromUtf8(kResultsHeading), {});
     res.emphasised = true;
@@ -398,15 +490,14 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
 
     for (const std::string& note : calc::CaseNotes(snapshot))
         sheet.notes << Utf8(note);
-    for (const std::string& reason : calc::InvalidReasons(snapshot, results))
+    // A calculation that stopped gave no reasons: those of its results as they stand.
+    for (const std::string& reason : result.crossChecked ? result.invalid : calc::InvalidReasons(snapshot, results))
         sheet.invalid << Utf8(reason);
     sheet.pressures = calc::MethodPressuresOf(snapshot);
     SetPressureBasis(sheet, c.designPressure);
 
-    // The cross-check, the water notes, the selection and the case's one status, as the batch's
-    // row of the same case has them: one run of the calculation without a window.
-    cases::HeadlessCalculator calculator;
-    const cases::CaseResult result = calculator.Calculate(c);
+    // The cross-check, the water notes, the selection and the case's one status, as the
+    // calculation gave them.
     calc::CrossCheckResult cross = result.crossCheck;
     if (!result.crossChecked)
         cross.reason = "计算未完成";
@@ -416,6 +507,14 @@ Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& result
         SetValveSelection(sheet, result.selection, result.crossCheck, c.valve, result.verdict);
     sheet.verdict = result.verdict;
     return sheet;
+}
+
+Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when)
+{
+    cases::HeadlessCalculator calculator;
+    cases::CaseResult result = calculator.Calculate(c);
+    result.results = results;  // as the window shows them
+    return SheetOfResult(c, result, when);
 }
 
 }  // namespace sheet

@@ -16,7 +16,9 @@
 #include "calc/SheetValues.h"
 #include "calc/ValveSelection.h"
 #include "cases/Case.h"
+#include "cases/HeadlessForm.h"
 
+class QByteArray;
 class QMimeData;
 
 namespace sheet {
@@ -67,6 +69,11 @@ struct Sheet {
     // text/plain and text/html, for the clipboard.
     QMimeData* MimeData() const;
 };
+
+// The sheet as bytes and back, every field of it: the plant's PDF keeps each row's sheet on disk
+// between building it and painting it. Only this program's own bytes are read back.
+QByteArray SheetBytes(const Sheet& sheet);
+Sheet SheetFromBytes(const QByteArray& bytes);
 
 // Headings of the sections every sheet has, in this order (the basis follows the derivation). The
 // front (the valve's data and the case's status) comes first once the selection is known.
@@ -136,15 +143,17 @@ QString ElidedMiddle(const QString& text, Fits fits)
 inline constexpr const char* kNotEntering = "不影响本例结果";
 inline constexpr const char* kBlankAsZero = "留空，按 0 计";
 
+// The sheet of a case from its calculation's outcome: the four results, the inputs the
+// calculation read, its cross-check, selection, water notes, invalid reasons and status, as
+// cases::HeadlessCalculator gave them. The derivation, the basis and the notes are worked out
+// from the case's inputs, quietly (no box); nothing runs the calculation again.
+Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const QDateTime& when);
 // The sheet of a case calculated as one click on a window holding it: `results` are the texts
-// of the four result fields afterwards (W, Ar, A, d). The inputs, derivation and notes are worked
-// out afresh from the case, quietly (no box).
+// of the four result fields afterwards (W, Ar, A, d). The case is calculated once, quietly.
 Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when);
 
 // The API cross-check: a section after the derivation and, on a shortfall, a note in 注意.
 inline constexpr const char* kCrossCheckHeading = "对照计算（API 521 / API 520 / API 526）";
-// The cross-check of a case calculated as one click, quietly; "not applicable" when it stops.
-calc::CrossCheckResult CrossCheckOfCase(const cases::Case& c);
 // Puts the cross-check into the sheet, replacing what an earlier call put there (the window
 // calls it again when the case's drainage option changes).
 void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageCredit);
@@ -152,17 +161,14 @@ void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageC
 // its back-pressure factor (SetValveSelection calls it).
 void SetCrossCheckAssumptions(Sheet& sheet, const calc::CrossCheckResult& r, const calc::ValveSelectionResult& selection);
 
-// The water and steam notes of a case calculated as one click, quietly (none for a gas, nor for
-// a liquid not marked as water), and putting them into 注意 in place of those put there before.
-std::vector<std::string> WaterNotesOfCase(const cases::Case& c);
+// Puts the water and steam notes of a calculation (none for a gas, nor for a liquid not marked as
+// water) into 注意 in place of those put there before.
 void SetWaterNotes(Sheet& sheet, const std::vector<std::string>& notes);
 // The valve selection: a section after the cross-check (the suggestion, the chosen valve, both
 // capacity checks with their values, back pressure, the notes and the checklist with a box for
 // the checker) and, on a failed check, its lines in 注意.
 inline constexpr const char* kValveHeading = "选型与校核";
 inline constexpr const char* kValveChecklistHeading = "选型校核清单";
-// The selection of a case calculated as one click, quietly; nothing when it stopped.
-void AddValveSelection(Sheet& sheet, const cases::Case& c);
 // Puts the selection into the sheet with the case's status as the calculation gave it, replacing
 // what an earlier call put there: the front (first), the section "选型与校核" with its checklist,
 // the failed checks in 注意, the cross-check's assumptions on the chosen valve, and the status (the

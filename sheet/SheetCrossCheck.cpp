@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "calc/CrossCheckText.h"
-#include "cases/HeadlessForm.h"
 #include "sheet/Sheet.h"
 
 namespace sheet {
@@ -28,17 +27,6 @@ QString CrossCheckNotes(const calc::CrossCheckResult& r, bool drainageCredit, co
 }
 
 }  // namespace
-
-calc::CrossCheckResult CrossCheckOfCase(const cases::Case& c)
-{
-    cases::HeadlessCalculator calculator;
-    const cases::CaseResult result = calculator.Calculate(c);
-    if (result.crossChecked)
-        return result.crossCheck;
-    calc::CrossCheckResult stopped;
-    stopped.reason = "计算未完成";
-    return stopped;
-}
 
 void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageCredit)
 {

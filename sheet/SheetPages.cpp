@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 #include "sheet/Fonts.h"
 
@@ -41,7 +42,9 @@ constexpr int kClosingRounds = 2;   // rounds of the keeping steps before the la
 constexpr qreal kCssDpi = 96;
 constexpr qreal kRowPastFootMm = 1;  // how far past a page's foot a row that would break is pushed
 // The bottom padding a cell was given to keep the row below it whole [CSS px].
-constexpr int kAddedPadding = QTextFormat::UserProperty + 1;       // the resolution at which a style sheet's pixel is one device pixel
+constexpr int kAddedPadding = QTextFormat::UserProperty + 1;
+// Set on a block whose break or top margin the layout set (PageBreaks keeps them).
+constexpr int kPlacedByLayout = QTextFormat::UserProperty + 2;
 
 const char* const kStyle =
     "h2 { font-size: 14pt; margin-top: 0px; margin-bottom: 4px; }"
@@ -57,15 +60,23 @@ qreal BodyHeight(const QPagedPaintDevice& device, qreal headHeight)
     return device.height() - headHeight - Mm(device, kFootMm);
 }
 
-// Starts a new page at `block`. The whole document is laid out again: after a block's format
-// changes, Qt's incremental layout can leave later blocks with no height, and so undrawn (a note
-// and the signatures' heading went missing that way).
+// Lays the document out again from `position` to its end. Everything after a change is laid out
+// again, not only what changed: after a block's format changes, Qt's incremental layout can leave
+// later blocks with no height, and so undrawn (a note and the signatures' heading went missing
+// that way); what comes before it stays as it was.
+void LayOutFrom(QTextDocument& doc, int position)
+{
+    doc.markContentsDirty(position, doc.characterCount() - position);
+}
+
+// Starts a new page at `block`.
 void BreakBefore(QTextDocument& doc, const QTextBlock& block)
 {
     QTextBlockFormat format = block.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    format.setProperty(kPlacedByLayout, true);
     QTextCursor(block).setBlockFormat(format);
-    doc.markContentsDirty(0, doc.characterCount());
+    LayOutFrom(doc, block.position());
 }
 
 // Moves each heading that would end a page without the first row of what follows it (a short
@@ -272,7 +283,7 @@ bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
                     format.setProperty(kAddedPadding, format.doubleProperty(kAddedPadding) + extra);
                     above.setFormat(format);
                 }
-                doc.markContentsDirty(0, doc.characterCount());
+                LayOutFrom(doc, table->firstPosition() - 1);
                 moved = true;
             }
         }
@@ -319,7 +330,7 @@ void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
             cleared = true;
         }
     if (cleared)
-        doc.markContentsDirty(0, doc.characterCount());
+        LayOutFrom(doc, blocks.front().position());
     const qreal bottom = layout->frameBoundingRect(frames.last()).bottom();
     for (const QTextBlock& start : blocks) {
         const qreal top = layout->blockBoundingRect(start).top();
@@ -360,10 +371,11 @@ void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
                 const qreal target = (pageOfBottom(contentBottom) + 1) * pageHeight + (r.top() - page * pageHeight);
                 QTextBlockFormat format = block.blockFormat();
                 format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                format.setProperty(kPlacedByLayout, true);
                 // The margin the layout applies also depends on the block before; measured until it lands.
                 for (int attempt = 0; attempt < 3; ++attempt) {
                     QTextCursor(block).setBlockFormat(format);
-                    doc.markContentsDirty(0, doc.characterCount());
+                    LayOutFrom(doc, block.position());
                     const qreal top = layout->blockBoundingRect(block).top();
                     if (std::fabs(top - target) < 1)
                         break;
@@ -378,17 +390,26 @@ void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
     }
 }
 
-// The sheet laid out on the device's pages (body height only; head and foot are painted apart).
-std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight)
+// The sheet's document on the device's pages (body height only; head and foot are painted
+// apart), not laid out yet.
+std::unique_ptr<QTextDocument> Document(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight)
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDefaultFont(ChineseFont(kTextPoints));
     doc->setDefaultStyleSheet(QString::fromLatin1(kStyle));
     doc->setDocumentMargin(0);
+    // The page before the content: the content is then laid out on it from the start.
+    doc->setPageSize(QSizeF(device.width(), BodyHeight(device, headHeight)));
     doc->setHtml(sheet.Html(true));
+    return doc;
+}
+
+// The sheet laid out on the device's pages, its page breaks found.
+std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight)
+{
+    std::unique_ptr<QTextDocument> doc = Document(sheet, device, headHeight);
     const qreal body = BodyHeight(device, headHeight);
-    doc->setPageSize(QSizeF(device.width(), body));
     // Each step can push what follows down: a paragraph or heading moved above the notes can part
     // them from the signatures again, so the closing part is kept together once more after the
     // others, and they once more for what it left (notes taller than a page). Then the steps run
@@ -409,6 +430,59 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
             break;
     }
     NoEmptyPageBeforeABreak(*doc, body);
+    return doc;
+}
+
+// What the steps above set in a laid out document.
+PageBreaks BreaksOf(QTextDocument& doc)
+{
+    PageBreaks breaks;
+    breaks.pages = doc.pageCount();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.hasProperty(kPlacedByLayout))
+            breaks.blocks.push_back({block.blockNumber(),
+                                     format.pageBreakPolicy() == QTextFormat::PageBreak_AlwaysBefore, format.topMargin()});
+    }
+    for (QTextFrame* frame : doc.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(frame))
+            for (int row = 0; row < table->rows(); ++row)
+                for (int column = 0; column < table->columns(); ++column) {
+                    const QTextTableCell cell = table->cellAt(row, column);
+                    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+                    if (format.hasProperty(kAddedPadding))
+                        breaks.cells.push_back({cell.firstCursorPosition().block().blockNumber(), format.bottomPadding()});
+                }
+    return breaks;
+}
+
+// The sheet laid out again with the breaks found before: set all at once, one layout pass.
+std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight,
+                                      const PageBreaks& breaks)
+{
+    std::unique_ptr<QTextDocument> doc = Document(sheet, device, headHeight);
+    // One edit: the layout hears of the changes once, at its end.
+    QTextCursor edit(doc.get());
+    edit.beginEditBlock();
+    for (const PageBreaks::Block& placed : breaks.blocks) {
+        const QTextBlock block = doc->findBlockByNumber(placed.number);
+        QTextBlockFormat format = block.blockFormat();
+        format.setPageBreakPolicy(placed.breakBefore ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
+        format.setTopMargin(placed.topMargin);
+        QTextCursor(block).setBlockFormat(format);
+    }
+    for (const PageBreaks::Cell& padded : breaks.cells) {
+        const QTextCursor cursor(doc->findBlockByNumber(padded.block));
+        QTextTableCell cell = cursor.currentTable()->cellAt(cursor);
+        QTextTableCellFormat format = cell.format().toTableCellFormat();
+        format.setBottomPadding(padded.bottomPadding);
+        cell.setFormat(format);
+    }
+    edit.endEditBlock();
+    // Laid out whole again, as after each break (see BreakBefore).
+    doc->markContentsDirty(0, doc->characterCount());
+    if (doc->pageCount() != breaks.pages)
+        throw std::logic_error("a sheet laid out again took other pages");
     return doc;
 }
 
@@ -589,11 +663,20 @@ void PagePainter::NumberTheFile(long total)
 
 int PagePainter::PaintSheet(const Sheet& sheet)
 {
+    return Paint(sheet, *LayOut(sheet, device_, HeadHeight(sheet, device_)));
+}
+
+int PagePainter::PaintSheet(const Sheet& sheet, const PageBreaks& breaks)
+{
+    return Paint(sheet, *LayOut(sheet, device_, HeadHeight(sheet, device_), breaks));
+}
+
+int PagePainter::Paint(const Sheet& sheet, QTextDocument& doc)
+{
     const QString left = HeadLeft(sheet);
     const QString right = WhenText(sheet.when);
     const qreal top = Head(left, right, device_).height;
-    const std::unique_ptr<QTextDocument> doc = LayOut(sheet, device_, top);
-    const int pages = doc->pageCount();
+    const int pages = doc.pageCount();
     const qreal body = BodyHeight(device_, top);
     for (int page = 0; page < pages; ++page) {
         NewPage();
@@ -609,7 +692,7 @@ int PagePainter::PaintSheet(const Sheet& sheet)
         QAbstractTextDocumentLayout::PaintContext context;
         context.clip = clip.adjusted(0, Mm(device_, kDrawnInsideMm), 0, -Mm(device_, kDrawnInsideMm));
         context.palette.setColor(QPalette::Text, Qt::black);
-        doc->documentLayout()->draw(&painter_, context);
+        doc.documentLayout()->draw(&painter_, context);
         painter_.restore();
         PaintFoot(QStringLiteral("第 %1 页 共 %2 页").arg(page + 1).arg(pages));
     }
@@ -693,7 +776,12 @@ bool PagePainter::CoverRowFits(qreal height) const
     return rowTop_ + height <= coverBodyBottom_ + 0.5 || rowTop_ <= coverFirstRowTop_ + 0.5;
 }
 
-int PagePainter::SheetPages(const Sheet& sheet) { return LayOut(sheet, device_, HeadHeight(sheet, device_))->pageCount(); }
+int PagePainter::SheetPages(const Sheet& sheet) { return SheetBreaks(sheet).pages; }
+
+PageBreaks PagePainter::SheetBreaks(const Sheet& sheet)
+{
+    return BreaksOf(*LayOut(sheet, device_, HeadHeight(sheet, device_)));
+}
 
 void PagePainter::BeginCoverCount(const CoverSummary& summary)
 {

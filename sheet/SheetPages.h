@@ -9,11 +9,13 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "calc/CaseStatus.h"
 #include "sheet/Sheet.h"
 
 class QPagedPaintDevice;
+class QTextDocument;
 
 namespace sheet {
 
@@ -45,6 +47,25 @@ struct CoverSummary {
     std::array<long, calc::kCaseStatusCount> statuses{};  // rows of each calc::CaseStatus, worst first
 };
 
+// Where a sheet's pages break, as laying it out found them: the blocks that start a page or were
+// moved up past a page that would stay empty (by block number), and the table cells padded to
+// take the row below them to the next page. With them a sheet is laid out again in one pass,
+// without the rounds that found them; a few numbers a sheet.
+struct PageBreaks {
+    struct Block {
+        int number;
+        bool breakBefore;
+        qreal topMargin;  // [CSS px]
+    };
+    struct Cell {
+        int block;  // the number of the cell's first block
+        qreal bottomPadding;  // [CSS px]
+    };
+    int pages = 0;
+    std::vector<Block> blocks;
+    std::vector<Cell> cells;
+};
+
 // Paints on a paged device: each sheet starts on a fresh page.
 class PagePainter {
 public:
@@ -57,6 +78,8 @@ public:
 
     // Paints a sheet; returns its number of pages.
     int PaintSheet(const Sheet& sheet);
+    // Paints a sheet whose breaks SheetBreaks found on this device; returns its number of pages.
+    int PaintSheet(const Sheet& sheet, const PageBreaks& breaks);
 
     // From here on, every page's foot also gives its page of the whole PDF, "本文件第 n 页 / 共 N
     // 页" (`total` pages), beside its own numbering; the first page painted after this call is n = 1.
@@ -64,6 +87,8 @@ public:
 
     // The number of pages `sheet` takes when painted here.
     int SheetPages(const Sheet& sheet);
+    // The sheet laid out as it would be painted here: its pages and where they break.
+    PageBreaks SheetBreaks(const Sheet& sheet);
 
     // The cover, in two passes over the same rows, so that its pages are known before the first
     // is painted: BeginCoverCount, CountCoverRow for each row in order and EndCoverCount, which
@@ -79,6 +104,8 @@ public:
 
 private:
     void NewPage();
+    // Paints the laid out document of `sheet` with its head and foot on each page.
+    int Paint(const Sheet& sheet, QTextDocument& doc);
     // Paints the head and returns its height, which grows when its text needs more than a line.
     qreal PaintHead(const QString& left, const QString& right);
     // The page's own numbering in the middle, and the file's at the right when it is numbered.

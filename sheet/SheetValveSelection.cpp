@@ -7,7 +7,6 @@
 
 #include "calc/Derivation.h"
 #include "calc/ValveSelectionText.h"
-#include "cases/HeadlessForm.h"
 #include "runtime/NumberText.h"
 #include "sheet/Sheet.h"
 
@@ -120,14 +119,6 @@ FrontTexts FrontOf(const calc::ValveSelectionResult& r, const calc::CrossCheckRe
     f.valve = parts.join(QStringLiteral("，"));
     f.valveVerdict = invalid ? QStringLiteral("未校核（计算结果无效）") : Utf8(calc::VerdictText(r));
     return f;
-}
-
-void AddValveSelection(Sheet& sheet, const cases::Case& c)
-{
-    cases::HeadlessCalculator calculator;
-    const cases::CaseResult result = calculator.Calculate(c);
-    if (result.crossChecked)
-        SetValveSelection(sheet, result.selection, result.crossCheck, c.valve, result.verdict);
 }
 
 void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,

@@ -3,16 +3,9 @@
 #include <algorithm>
 
 #include "calc/WaterNotes.h"
-#include "cases/HeadlessForm.h"
 #include "sheet/Sheet.h"
 
 namespace sheet {
-
-std::vector<std::string> WaterNotesOfCase(const cases::Case& c)
-{
-    cases::HeadlessCalculator calculator;
-    return calculator.Calculate(c).waterNotes;
-}
 
 void SetWaterNotes(Sheet& sheet, const std::vector<std::string>& notes)
 {
