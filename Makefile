@@ -23,7 +23,7 @@ PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x8
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory bench-sheets clean test-platforms
+.PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory bench-batch-cli bench-sheets clean test-platforms
 
 setup:
 	@$(call install-missing,$(PACKAGES))
@@ -85,6 +85,11 @@ bench-sheets: build
 # Peak memory and time of a batch over a 1,000,000-row table.
 bench-batch-memory: build
 	bench/batch_memory.sh $(BUILD_DIR) 1000000
+
+# The command-line batch over a 1,000,000-row table with every column beside the bare calculation
+# (medians of runs taken in turn); BASELINE=path/to/safety-valve-calc adds another build's program.
+bench-batch-cli: build
+	bench/batch_cli.sh $(BUILD_DIR) 1000000 5 $(BASELINE)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PLATFORMS_DIR)

@@ -47,6 +47,13 @@ std::string CaseVerdict::Reason() const
 
 CaseVerdict CaseVerdictOf(const CaseOutcome& outcome)
 {
+    const bool judged = outcome.error.empty() && outcome.invalid.empty() && outcome.cross != nullptr
+                        && outcome.selection != nullptr;
+    return CaseVerdictOf(outcome, judged ? ValveFindings(*outcome.selection) : std::vector<Finding>());
+}
+
+CaseVerdict CaseVerdictOf(const CaseOutcome& outcome, const std::vector<Finding>& valveFindings)
+{
     CaseVerdict v;
     if (!outcome.error.empty()) {
         v.status = CaseStatus::Invalid;
@@ -65,8 +72,7 @@ CaseVerdict CaseVerdictOf(const CaseOutcome& outcome)
 
     // Every failed or pending check of the pressure basis and the chosen valve, worst first.
     std::vector<Finding> findings = CaseFindings(selection);
-    for (Finding& f : ValveFindings(selection))
-        findings.push_back(std::move(f));
+    findings.insert(findings.end(), valveFindings.begin(), valveFindings.end());
     for (const Severity severity : {Severity::Fail, Severity::Pending})
         for (const Finding& f : findings)
             if (f.severity == severity)

@@ -8,6 +8,7 @@
 
 #include "calc/CrossCheck.h"
 #include "calc/ValveSelection.h"
+#include "calc/ValveSelectionText.h"
 
 namespace calc {
 
@@ -40,6 +41,9 @@ struct CaseOutcome {
 };
 
 CaseVerdict CaseVerdictOf(const CaseOutcome& outcome);
+// The same with the chosen valve's findings (ValveFindings of outcome.selection) worked out
+// already, for a caller that words them elsewhere too (the batch's valve_check).
+CaseVerdict CaseVerdictOf(const CaseOutcome& outcome, const std::vector<Finding>& valveFindings);
 
 // The window's corner: two short lines split at the first "：" (the whole reason goes in the
 // tip). Without a valve, R's wording as before ("对照 API 520/521：泄放能力偏小 39%", "对照 API：略小

@@ -296,13 +296,15 @@ std::vector<std::string> ValveChecklist(const ValveSelectionResult& r)
     return lines;
 }
 
-std::string ValveCheckCell(const ValveSelectionResult& r)
+std::string ValveCheckCell(const ValveSelectionResult& r) { return ValveCheckCell(r, ValveFindings(r)); }
+
+std::string ValveCheckCell(const ValveSelectionResult& r, const std::vector<Finding>& findings)
 {
     std::string cell = VerdictWord(r.verdict);
-    for (const std::string& note : ValveNotes(r)) {
+    for (const Finding& finding : findings) {
         if (!cell.empty())
             cell += "; ";
-        cell += note;
+        cell += finding.text;
     }
     return cell;
 }
@@ -313,8 +315,13 @@ namespace calc {
 
 std::array<std::string, 5> ValveSelectionCells(const ValveSelectionResult& r)
 {
+    return ValveSelectionCells(r, ValveFindings(r));
+}
+
+std::array<std::string, 5> ValveSelectionCells(const ValveSelectionResult& r, const std::vector<Finding>& findings)
+{
     return {SuggestedLetter(r), GoverningWord(r.governing), r.byMethod.known ? Figure(r.byMethod.rated) : "",
-            r.byApi.known ? Figure(r.byApi.rated) : "", ValveCheckCell(r)};
+            r.byApi.known ? Figure(r.byApi.rated) : "", ValveCheckCell(r, findings)};
 }
 
 }  // namespace calc

@@ -83,9 +83,12 @@ std::vector<ValveRow> ValveRows(const ValveSelectionResult& r, double areaApi, d
 // The batch's cells: suggested_orifice, governing, W_rated, W_rated_api (four decimals, empty
 // where not checked), valve_check.
 std::array<std::string, 5> ValveSelectionCells(const ValveSelectionResult& r);
+// The same with the valve's findings (ValveFindings(r)) worked out already.
+std::array<std::string, 5> ValveSelectionCells(const ValveSelectionResult& r, const std::vector<Finding>& findings);
 
 // The batch's valve_check cell: the verdict word (when a valve is chosen), then the notes,
 // joined by "; ".
 std::string ValveCheckCell(const ValveSelectionResult& r);
+std::string ValveCheckCell(const ValveSelectionResult& r, const std::vector<Finding>& findings);
 
 }  // namespace calc

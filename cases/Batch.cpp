@@ -682,7 +682,8 @@ private:
             AppendNotes(crossCells_.back(), WaterIgnored(c), filled, result.waterNotes);
         for (const std::string& cell : crossCells_)
             row_.emplace_back(cell);
-        valveCells_ = result.crossChecked ? calc::ValveSelectionCells(result.selection) : std::array<std::string, 5>{};
+        valveCells_ = result.crossChecked ? calc::ValveSelectionCells(result.selection, result.valveFindings)
+                                          : std::array<std::string, 5>{};
         for (const std::string& cell : valveCells_)
             row_.emplace_back(cell);
         row_.emplace_back(calc::CaseStatusKey(result.verdict.status));
@@ -772,6 +773,9 @@ void PrintError(std::FILE* err, const std::string& message)
 
 int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err)
 {
+    // The regional settings cannot change during the run: their decimal separator is asked once,
+    // not at each of the dozens of numbers a row reads and writes.
+    const rt::DecimalSeparatorHeld separator;
     BatchRun run(options, out, err);
     try {
         run.Run();

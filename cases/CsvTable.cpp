@@ -342,6 +342,70 @@ void CsvReader::FeedPlainLine(std::string_view line)
     FailOnProblem();
 }
 
+// A whole line with quotes, fed at the start of a record, when each of its quoted cells opens at
+// the cell's start and closes before the next separator or the line's end ("a,""b, c"",d"):
+// its cells are what libcsv would give, a doubled quote made one. Any other line (a quote within
+// an unquoted cell, text after a closing quote, a quoted cell that goes on to the next line) is
+// left to libcsv, which reads it byte by byte and words the problem when there is one: false,
+// nothing fed.
+bool CsvReader::FeedQuotedLine(std::string_view line)
+{
+    lineCells_.clear();
+    unquoted_.clear();
+    unquoted_.reserve(line.size());  // a cell's text is never longer than the line: the views stay valid
+    const char* p = line.data();
+    const char* const end = line.data() + line.size();
+    for (;;) {
+        if (p != end && *p == '"') {
+            const char* const start = ++p;
+            bool doubled = false;
+            const char* close = nullptr;
+            while (close == nullptr) {
+                const auto* quote = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p)));
+                if (quote == nullptr)
+                    return false;
+                if (quote + 1 != end && quote[1] == '"') {
+                    doubled = true;
+                    p = quote + 2;
+                } else {
+                    close = quote;
+                    p = quote + 1;
+                }
+            }
+            if (p != end && *p != separator_)
+                return false;
+            if (!doubled) {
+                lineCells_.emplace_back(start, static_cast<std::size_t>(close - start));
+            } else {
+                const std::size_t from = unquoted_.size();
+                for (const char* c = start; c != close; ++c) {
+                    unquoted_ += *c;
+                    if (*c == '"')
+                        ++c;  // the second of the pair
+                }
+                lineCells_.emplace_back(unquoted_.data() + from, unquoted_.size() - from);
+            }
+        } else {
+            const char* next = p;
+            while (next != end && *next != separator_) {
+                if (*next == '"')
+                    return false;
+                ++next;
+            }
+            lineCells_.emplace_back(p, static_cast<std::size_t>(next - p));
+            p = next;
+        }
+        if (p == end)
+            break;
+        ++p;  // the separator
+    }
+    for (const std::string_view cell : lineCells_)
+        CellEnd(cell.data(), cell.size());
+    RecordEnd();
+    FailOnProblem();
+    return true;
+}
+
 void CsvReader::Finish()
 {
     atEnd_ = true;
@@ -454,10 +518,10 @@ bool CsvReader::Next(std::vector<std::string>& cells)
         }
         const char* lineEnd = std::find_if(data, stop, IsLineEnd);
         const std::size_t size = static_cast<std::size_t>(lineEnd - data) + (lineEnd == stop ? 0 : 1);
-        if (lineEnd != stop && lineEnd != data && parser_->pstate == kLibcsvRowNotBegun
-            && std::memchr(data, '"', size) == nullptr)
+        const bool wholeLine = lineEnd != stop && lineEnd != data && parser_->pstate == kLibcsvRowNotBegun;
+        if (wholeLine && std::memchr(data, '"', size) == nullptr)
             FeedPlainLine(std::string_view(data, size - 1));
-        else
+        else if (!wholeLine || !FeedQuotedLine(std::string_view(data, size - 1)))
             Feed(data, size);
         pos_ += size;
         if (lineEnd != stop) {

@@ -80,6 +80,7 @@ private:
     };
     void Feed(const char* data, std::size_t size);
     void FeedPlainLine(std::string_view line);
+    bool FeedQuotedLine(std::string_view line);
     void FailOnProblem() const;
     void Finish();
     void DetectFormat();
@@ -120,6 +121,8 @@ private:
     bool wholeFileChecked_ = false;  // the encoding was decided from the whole file
     char separator_ = ',';
     std::string decoded_;
+    std::vector<std::string_view> lineCells_;  // FeedQuotedLine's cells, into the line or unquoted_
+    std::string unquoted_;                      // its cells that held doubled quotes, made single
     std::unique_ptr<Gb18030Decoder> decoder_;  // made when needed
 };
 

@@ -114,8 +114,11 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
     mathErrors_ = nullptr;
     calc::Frm1 = previousForm_;
     result.results = form.Results();
+    if (result.crossChecked)
+        result.valveFindings = calc::ValveFindings(result.selection);
     result.verdict = calc::CaseVerdictOf({result.error, result.invalid, result.crossChecked ? &result.crossCheck : nullptr,
-                                          result.crossChecked ? &result.selection : nullptr});
+                                          result.crossChecked ? &result.selection : nullptr},
+                                         result.valveFindings);
     return result;
 }
 

@@ -65,6 +65,9 @@ struct CaseResult {
     calc::ValveSelectionResult selection;
     // Why the results are not usable to choose a valve (empty when they are, or when it stopped).
     std::vector<std::string> invalid;
+    // The selection's findings (calc::ValveFindings), worked out once for the status and for the
+    // batch's valve_check; empty when the calculation stopped.
+    std::vector<calc::Finding> valveFindings;
     // The case's one status and what decided it.
     calc::CaseVerdict verdict;
 };

@@ -58,6 +58,10 @@ char DecimalSeparator()
 
 void PinDecimalSeparator(char separator) { g_pinnedSeparator = separator; }
 
+DecimalSeparatorHeld::DecimalSeparatorHeld() : previous_(g_pinnedSeparator) { g_pinnedSeparator = DecimalSeparator(); }
+
+DecimalSeparatorHeld::~DecimalSeparatorHeld() { g_pinnedSeparator = previous_; }
+
 Extended StrToFloat(const std::string& text)
 {
     const char sep = DecimalSeparator();

@@ -17,6 +17,21 @@ char DecimalSeparator();
 // Test programs pin the separator once at their start; '\0' returns to the regional settings.
 void PinDecimalSeparator(char separator);
 
+// While it lives, the separator is the one the regional settings give when it is made (or the
+// one already pinned): for a run of many readings and result texts during which the settings
+// cannot change, such as a batch, which then asks the C library once instead of at every number.
+// The separator pinned before comes back when it ends.
+class DecimalSeparatorHeld {
+public:
+    DecimalSeparatorHeld();
+    ~DecimalSeparatorHeld();
+    DecimalSeparatorHeld(const DecimalSeparatorHeld&) = delete;
+    DecimalSeparatorHeld& operator=(const DecimalSeparatorHeld&) = delete;
+
+private:
+    char previous_;
+};
+
 // Reads a number typed by a user, in 80-bit extended precision:
 //   [spaces] [+|-] digits [sep digits] [(E|e) [+|-] digits] [spaces]
 // Only the space is skipped; the mantissa needs a digit or the separator (so "." is zero);
