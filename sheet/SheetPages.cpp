@@ -582,18 +582,31 @@ qreal CellInnerWidth(QPaintDevice& device, std::size_t column)
     return device.width() * kCoverColumns[column].share - 2 * Mm(device, kCellPaddingMm);
 }
 
-std::array<QString, kCoverColumnCount> FittedCoverCells(long number, const CoverRow& row, const QFont& font,
-                                                        QPaintDevice& device)
+// A cover row's cells, each fitted to kCoverCellLines and wrapped in its column, and the row's
+// height: worked out once for a row both measured and painted.
+struct CoverRowText {
+    std::vector<std::unique_ptr<Wrapped>> cells;
+    qreal line = 0;    // a line's height
+    qreal height = 0;  // the row's, its padding included
+};
+
+CoverRowText WrappedCoverRow(long number, const CoverRow& row, const QFont& font, QPaintDevice& device)
 {
-    auto cells = CoverCells(number, row);
-    const qreal most = QFontMetricsF(font, &device).height() * (kCoverCellLines + 0.5);
+    CoverRowText text;
+    text.line = QFontMetricsF(font, &device).height();
+    const qreal most = text.line * (kCoverCellLines + 0.5);
+    qreal tallest = text.line;
+    const auto cells = CoverCells(number, row);
     for (std::size_t i = 0; i < kCoverColumnCount; ++i) {
-        const auto fits = [&](const QString& text) {
-            return Wrapped(text, font, device, CellInnerWidth(device, i), kCoverColumns[i].align).Height() <= most;
+        const auto wrap = [&](const QString& cell) {
+            return std::make_unique<Wrapped>(cell, font, device, CellInnerWidth(device, i), kCoverColumns[i].align);
         };
-        cells[i] = ElidedMiddle(cells[i], fits);
+        const QString fitted = ElidedMiddle(cells[i], [&](const QString& cell) { return wrap(cell)->Height() <= most; });
+        text.cells.push_back(wrap(fitted));
+        tallest = std::max(tallest, text.cells.back()->Height());
     }
-    return cells;
+    text.height = tallest + text.line * 0.6;
+    return text;
 }
 
 }  // namespace
@@ -726,13 +739,7 @@ QString PagePainter::CoverSummaryText() const
 
 qreal PagePainter::CoverRowHeight(const CoverRow& row, long number)
 {
-    const QFont font = Font(kTextPoints);
-    const qreal line = QFontMetricsF(font, &device_).height();
-    const auto cells = FittedCoverCells(number, row, font, device_);
-    qreal text = line;
-    for (std::size_t i = 0; i < kCoverColumnCount; ++i)
-        text = std::max(text, Wrapped(cells[i], font, device_, CellInnerWidth(device_, i), kCoverColumns[i].align).Height());
-    return text + line * 0.6;
+    return WrappedCoverRow(number, row, Font(kTextPoints), device_).height;
 }
 
 qreal PagePainter::CoverHeaderHeight() const { return QFontMetricsF(Font(kTextPoints), &device_).height() * 1.6; }
@@ -868,26 +875,23 @@ void PagePainter::PaintCoverHead(bool tableHeader)
 void PagePainter::AddCoverRow(const CoverRow& row)
 {
     ++coverRow_;
-    const qreal rowHeight = CoverRowHeight(row, coverRow_);
-    if (!CoverRowFits(rowHeight))
-        PaintCoverHead();
     const QFont font = Font(kTextPoints);
-    const auto cells = FittedCoverCells(coverRow_, row, font, device_);
-    const qreal line = QFontMetricsF(font, &device_).height();
+    const CoverRowText text = WrappedCoverRow(coverRow_, row, font, device_);
+    if (!CoverRowFits(text.height))
+        PaintCoverHead();
     painter_.save();
     painter_.setPen(Qt::black);
     painter_.setFont(font);
     const qreal width = device_.width();
     qreal x = 0;
     for (std::size_t i = 0; i < kCoverColumnCount; ++i) {
-        const QRectF cell(x, rowTop_, width * kCoverColumns[i].share, rowHeight);
+        const QRectF cell(x, rowTop_, width * kCoverColumns[i].share, text.height);
         painter_.drawRect(cell);
-        Wrapped(cells[i], font, device_, CellInnerWidth(device_, i), kCoverColumns[i].align)
-            .Draw(painter_, QPointF(x + Mm(device_, kCellPaddingMm), rowTop_ + line * 0.3));
+        text.cells[i]->Draw(painter_, QPointF(x + Mm(device_, kCellPaddingMm), rowTop_ + text.line * 0.3));
         x += cell.width();
     }
     painter_.restore();
-    rowTop_ += rowHeight;
+    rowTop_ += text.height;
 }
 
 // The set's signature block, as on every sheet, below the last row when it fits there whole.
