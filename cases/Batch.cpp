@@ -19,6 +19,7 @@
 #include "cases/CsvTable.h"
 #include "cases/FileAccess.h"
 #include "cases/HeaderAliases.h"
+#include "cases/CaseReport.h"
 #include "cases/HeadlessForm.h"
 #include "cases/Progress.h"
 #include "cases/SystemText.h"
@@ -660,7 +661,9 @@ private:
             startValues = startValues || cell < 0 || static_cast<std::size_t>(cell) >= cells.size();
         if (startValues)
             used_ = CellsOfCase(c);
-        const CaseResult result = calculator_.Calculate(c);
+        // The sheet's parts (derivation, basis, notes) only for a sink that prints sheets.
+        const CaseReport result = calculator_.Calculate(
+            c, options_.rowSink != nullptr ? ReportParts::WithSheet : ReportParts::Assessment);
         for (std::size_t column = 0; column < cellOfColumn.size(); ++column) {
             const int cell = cellOfColumn[column];
             const int used = keyOfColumn_[column];
@@ -677,12 +680,12 @@ private:
             row_.emplace_back(text);
         row_.emplace_back(result.error);
         row_.emplace_back(result.mathErrors);
-        crossCells_ = result.crossChecked ? calc::CrossCheckCells(result.crossCheck) : CrossCells{};
+        crossCells_ = result.completed ? calc::CrossCheckCells(result.crossCheck) : CrossCells{};
         if (result.error.empty())  // a row that stopped has an empty check
             AppendNotes(crossCells_.back(), WaterIgnored(c), filled, result.waterNotes);
         for (const std::string& cell : crossCells_)
             row_.emplace_back(cell);
-        valveCells_ = result.crossChecked ? calc::ValveSelectionCells(result.selection, result.valveFindings)
+        valveCells_ = result.completed ? calc::ValveSelectionCells(result.selection, result.valveFindings)
                                           : std::array<std::string, 5>{};
         for (const std::string& cell : valveCells_)
             row_.emplace_back(cell);

@@ -10,7 +10,7 @@
 namespace cases {
 
 struct Case;
-struct CaseResult;
+struct CaseReport;
 
 // A row sink's file could not be written; the text names it and says why. The run ends with
 // kBatchOutputError, as when the result table cannot be written.
@@ -31,7 +31,7 @@ public:
     virtual std::string OutputPath() const { return {}; }
     // Once every input's header is checked, before the first row.
     virtual void Begin() = 0;
-    virtual void Row(const Case& c, const CaseResult& result) = 0;
+    virtual void Row(const Case& c, const CaseReport& result) = 0;
     // After the last row, before the result table is committed.
     virtual void Finish() = 0;
 };

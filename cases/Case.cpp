@@ -81,4 +81,17 @@ std::optional<double> DesignPressureValue(const std::string& text)
     return rt::ToDouble(rt::StrToFloat(text)).value();
 }
 
+void CopyCaseInfo(const Case& info, Case& c)
+{
+    c.project = info.project;
+    c.tag = info.tag;
+    c.note = info.note;
+    c.docNo = info.docNo;
+    c.revision = info.revision;
+    c.designPressure = info.designPressure;
+    c.drainageCredit = info.drainageCredit;
+    c.water = info.water;
+    c.valve = info.valve;
+}
+
 }  // namespace cases

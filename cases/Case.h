@@ -54,6 +54,10 @@ struct Case {
     bool operator==(const Case&) const = default;
 };
 
+// Puts `info`'s identity and options (project, tag, note, document number, revision, design
+// pressure, drainage, water mark, chosen valve) into `c`, whose selections and fields stay.
+void CopyCaseInfo(const Case& info, Case& c);
+
 // A problem with a case's content or file, in Chinese, and its kind.
 class CaseProblem : public std::runtime_error {
 public:

@@ -5,10 +5,7 @@
 #include <utility>
 
 #include "calc/Calculation.h"
-#include "calc/CrossCheckForm.h"
-#include "calc/SheetValues.h"
 #include "calc/WaterNotes.h"
-#include "calc/ValveSelectionForm.h"
 #include "runtime/ErrorText.h"
 #include "runtime/Errors.h"
 #include "runtime/MathLib.h"
@@ -76,50 +73,31 @@ HeadlessCalculator::~HeadlessCalculator()
     calc::Frm1 = previousForm_;
 }
 
-CaseResult HeadlessCalculator::Calculate(const Case& c)
+CaseReport HeadlessCalculator::Calculate(const Case& c, ReportParts parts)
 {
     HeadlessForm form(c);
-    CaseResult result;
-    bool calculationEnded = false;
+    CalculationRecord record;
+    std::optional<calc::CalculationValues> values;
     calc::Frm1 = &form;
-    mathErrors_ = &result.mathErrors;
+    mathErrors_ = &record.mathErrors;
+    // The cross-check, the selection and the notes read the fields the calculation has read,
+    // again and again.
+    calc::NumberMemo memo(form);
     try {
-        // The cross-check, the selection and the notes read the fields the calculation has read,
-        // again and again.
-        calc::NumberMemo memo(form);
-        const calc::CalculationValues values = calc::RunCalculation();
-        result.editsRead = form.Read();
-        calculationEnded = true;
-        memo.Reuse();
-        const calc::ValveChoice valve = ValveChoiceOf(c.valve);
-        calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
-        crossCase.input.mawp = DesignPressureValue(c.designPressure).value_or(0.0);
-        calc::UseChosenCoefficient(crossCase.input, valve);
-        result.crossCheck = calc::CrossCheckOf(crossCase, c.drainageCredit);
-        result.invalid = calc::InvalidReasons(form, form.Results());
-        calc::ValveSelectionInput selection = calc::ValveSelectionInputOfForm(values);
-        selection.invalid = !result.invalid.empty();
-        result.selection = calc::ValveSelectionOf(std::move(selection), result.crossCheck, valve);
-        result.crossChecked = true;
-        if (crossCase.notApplicable.empty())
-            result.waterNotes = calc::WaterNotes(crossCase.input, c.water);
+        values = calc::RunCalculation();
     } catch (const rt::EConvertError&) {
-        result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
-        result.failedEdit = form.LastRead();
+        record.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
+        record.failedEdit = form.LastRead();
     } catch (...) {
-        result.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
+        record.error = rt::WithPeriod(rt::ExceptionMessage(std::current_exception()));
     }
-    if (!calculationEnded)  // stopped inside: the reads up to the stop
-        result.editsRead = form.Read();
     mathErrors_ = nullptr;
+    record.editsRead = form.Read();
+    record.results = form.Results();
+    memo.Reuse();
+    CaseReport report = ReportOfRun(c, std::move(record), values ? &*values : nullptr, parts);
     calc::Frm1 = previousForm_;
-    result.results = form.Results();
-    if (result.crossChecked)
-        result.valveFindings = calc::ValveFindings(result.selection);
-    result.verdict = calc::CaseVerdictOf({result.error, result.invalid, result.crossChecked ? &result.crossCheck : nullptr,
-                                          result.crossChecked ? &result.selection : nullptr},
-                                         result.valveFindings);
-    return result;
+    return report;
 }
 
 std::optional<double> HeadlessCalculator::LatentHeatPressure(const Case& c)

@@ -142,8 +142,10 @@ void TFrm1::ApplyInitialState()
 
 std::string TFrm1::EditText(std::string_view name) const
 {
-    if (recordingReads_)
+    if (recordingReads_) {
         lastRead_ = name;
+        readDuringClick_.set(cases::EditBit(name));
+    }
     return edits_.at(std::string(name))->text().toStdString();
 }
 
@@ -215,6 +217,7 @@ void TFrm1::Button1Click(QObject* /*Sender*/)
         explicit Recording(const TFrm1& f) : form(f)
         {
             form.lastRead_.clear();
+            form.readDuringClick_.reset();
             form.recordingReads_ = true;
         }
         ~Recording() { form.recordingReads_ = false; }
@@ -228,9 +231,17 @@ void TFrm1::Button1Click(QObject* /*Sender*/)
         throw;
     }
 
-    UpdateCrossCheck(values);
-    UpdateValveSelection(values);
-    lastSheet_ = MakeSheet();
+    // Everything after the calculation, once: its report, read by the corner, the dialogs and
+    // the sheet.
+    cases::CalculationRecord record;
+    record.editsRead = readDuringClick_;
+    const char* const fields[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4"};
+    for (std::size_t i = 0; i < record.results.size(); ++i)
+        record.results[i] = results_.at(fields[i])->text().toStdString();
+    reportCase_ = CurrentCase();
+    reportWhen_ = QDateTime::currentDateTime();
+    report_ = std::make_unique<cases::CaseReport>(cases::ReportOfRun(reportCase_, std::move(record), &values));
+    ShowReport();
     EnableSheetActions(true);
 }
 

@@ -6,7 +6,9 @@
 // inputs; all of them reach the controls through the global Frm1.
 #pragma once
 
+#include <QDateTime>
 #include <QWidget>
+#include <bitset>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,6 +17,7 @@
 
 #include "calc/FormBinding.h"
 #include "cases/Case.h"
+#include "cases/CaseReport.h"
 #include "sheet/Sheet.h"
 
 class QAction;
@@ -176,17 +179,20 @@ private:
     void CreateCrossCheck();
     void CreateWaterProperties();
     void ClearCrossCheck();
-    void UpdateCrossCheck(const calc::CalculationValues& values);
+    // After a calculation that completed: the comparison's and the selection's views of its
+    // report, then everything RefreshCrossCheck shows.
+    void ShowReport();
+    // The report assessed again with the case's options as they stand (drainage, design pressure,
+    // chosen valve, water mark; the calculation is not run), and everything that shows it: the
+    // corner, the open dialogs and the sheet.
     void RefreshCrossCheck();
+    // The case's one status in the corner (two lines, the reasons on hover).
+    void ShowStatus();
     void CreateValveSelection();
     void ClearValveSelection();
-    void UpdateValveSelection(const calc::CalculationValues& values);
-    void RefreshValveSelection();
-    // The case's one status from the last calculation, its cross-check and selection: the corner
-    // and the open comparison show it.
-    void RefreshStatus(const calc::ValveSelectionResult& selection);
+    // The fields the last completed calculation ran on, with the case's options as they stand.
+    cases::Case ReportCase() const;
     void ShowPrintPreview();
-    std::unique_ptr<sheet::Sheet> MakeSheet() const;
     void EnableSheetActions(bool enabled);
     void ApplyInitialState();
     void ConnectHandlers();
@@ -207,7 +213,13 @@ private:
     // While a calculation runs, the edit read last; the one whose text failed in the last click.
     mutable bool recordingReads_ = false;
     mutable std::string lastRead_;
+    mutable std::bitset<cases::kFieldCount> readDuringClick_;  // Edit1 = bit 0
     std::string failedEdit_;
+    // The report of the last calculation that completed, the case it ran on and when; the sheet
+    // of it.
+    std::unique_ptr<cases::CaseReport> report_;
+    cases::Case reportCase_;
+    QDateTime reportWhen_;
     std::unique_ptr<sheet::Sheet> lastSheet_;
     QAction* copySheetAction_ = nullptr;
     QAction* printSheetAction_ = nullptr;

@@ -53,15 +53,7 @@ void TFrm1::CreateCaseActions()
 cases::Case TFrm1::CurrentCase() const
 {
     cases::Case c;
-    c.project = caseInfo_.project;
-    c.tag = caseInfo_.tag;
-    c.note = caseInfo_.note;
-    c.docNo = caseInfo_.docNo;
-    c.revision = caseInfo_.revision;
-    c.designPressure = caseInfo_.designPressure;
-    c.drainageCredit = caseInfo_.drainageCredit;
-    c.water = caseInfo_.water;
-    c.valve = caseInfo_.valve;
+    cases::CopyCaseInfo(caseInfo_, c);
     for (int i = 0; i < cases::kSelectionCount; ++i)
         c.selections[i] = combos_.at(cases::kSelections[i].combo)->currentIndex();
     for (int i = 0; i < cases::kFieldCount; ++i)
@@ -179,23 +171,11 @@ void TFrm1::EditCaseInfo()
     dialog.setObjectName(QStringLiteral("CaseInfoDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const bool water = caseInfo_.water;
-    const std::string designPressure = caseInfo_.designPressure;
     dialog.ApplyTo(caseInfo_);
     UpdateCaption();
-    if (lastSheet_) {
-        // The sheet of the last calculation names the case as the dialog now does.
-        lastSheet_->project = QString::fromStdString(caseInfo_.project);
-        lastSheet_->tag = QString::fromStdString(caseInfo_.tag);
-        lastSheet_->note = QString::fromStdString(caseInfo_.note);
-        lastSheet_->docNo = QString::fromStdString(caseInfo_.docNo);
-        lastSheet_->revision = QString::fromStdString(caseInfo_.revision);
-        if (caseInfo_.designPressure != designPressure)
-            sheet::SetPressureBasis(*lastSheet_, caseInfo_.designPressure);
-    }
-    // The water notes follow the mark, the cross-check's relieving pressure the design pressure.
-    if (caseInfo_.water != water || caseInfo_.designPressure != designPressure)
-        RefreshCrossCheck();
+    // The sheet of the last calculation names the case as the dialog now does; the water notes
+    // follow the mark, the cross-check's relieving pressure the design pressure.
+    RefreshCrossCheck();
 }
 
 QString TFrm1::ChooseFile(bool forSaving, const QString& suggested)

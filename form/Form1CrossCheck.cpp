@@ -6,13 +6,11 @@
 
 #include "calc/CaseStatus.h"
 #include "calc/CrossCheckText.h"
-#include "calc/SheetValues.h"
-#include "calc/ValveSelection.h"
-#include "calc/WaterNotes.h"
 #include "form/CrossCheckDialog.h"
 #include "form/CrossCheckWarning.h"
 #include "form/Form1.h"
 #include "form/HandlerBoundary.h"
+#include "form/ValveDialog.h"
 #include "sheet/Sheet.h"
 
 void TFrm1::CreateCrossCheck()
@@ -28,59 +26,64 @@ void TFrm1::CreateCrossCheck()
 
 void TFrm1::ClearCrossCheck()
 {
+    report_.reset();
     lastCrossCheck_.reset();
     crossCheckAction_->setEnabled(false);
     crossWarning_->Show({}, {});
     ClearValveSelection();
 }
 
-void TFrm1::UpdateCrossCheck(const calc::CalculationValues& values)
+void TFrm1::ShowReport()
 {
     auto view = std::make_unique<form::CrossCheckView>();
-    view->crossCase = calc::CrossCheckCaseOfForm(values);
-    std::array<std::string, 4> shown;
-    int i = 0;
-    for (const char* field : {"StaticText1", "StaticText2", "StaticText3", "StaticText4"}) {
-        view->shown[i] = results_.at(field)->text();
-        shown[i] = view->shown[i].toStdString();
-        ++i;
-    }
-    view->invalid = calc::InvalidReasons(*this, shown);
+    view->crossCase = report_->crossCase;
+    for (std::size_t i = 0; i < view->shown.size(); ++i)
+        view->shown[i] = QString::fromStdString(report_->results[i]);
+    view->invalid = report_->invalid;
     lastCrossCheck_ = std::move(view);
     crossCheckAction_->setEnabled(true);
+    auto valveView = std::make_unique<form::ValveView>();
+    valveView->input = report_->selectionInput;
+    lastValveView_ = std::move(valveView);
+    valveAction_->setEnabled(true);
     RefreshCrossCheck();
 }
 
-// Runs the comparison with the case's drainage option and shows its warning (or none).
-void TFrm1::RefreshCrossCheck()
+cases::Case TFrm1::ReportCase() const
 {
-    if (!lastCrossCheck_)
-        return;
-    form::CrossCheckView& view = *lastCrossCheck_;
-    view.drainageCredit = caseInfo_.drainageCredit;
-    // R takes the chosen valve's coefficient: the gathered case itself keeps the K field.
-    calc::CrossCheckCase crossCase = view.crossCase;
-    crossCase.input.mawp = cases::DesignPressureValue(caseInfo_.designPressure).value_or(0.0);
-    calc::UseChosenCoefficient(crossCase.input, cases::ValveChoiceOf(caseInfo_.valve));
-    view.result = calc::CrossCheckOf(crossCase, view.drainageCredit);
-    view.waterNotes = crossCase.notApplicable.empty() ? calc::WaterNotes(crossCase.input, caseInfo_.water)
-                                                      : std::vector<std::string>{};
-    if (lastSheet_)
-        sheet::SetCrossCheck(*lastSheet_, view.result, view.drainageCredit);
-    if (lastSheet_)
-        sheet::SetWaterNotes(*lastSheet_, view.waterNotes);
-    RefreshValveSelection();
+    cases::Case c = reportCase_;
+    CopyCaseInfo(caseInfo_, c);
+    return c;
 }
 
-// The one status: in the corner (two lines, the reasons on hover) and in the open comparison.
-void TFrm1::RefreshStatus(const calc::ValveSelectionResult& selection)
+void TFrm1::RefreshCrossCheck()
 {
-    if (!lastCrossCheck_)
+    if (!report_ || !lastCrossCheck_ || !lastValveView_)
         return;
+    const cases::Case c = ReportCase();
+    cases::Assess(*report_, c);
     form::CrossCheckView& view = *lastCrossCheck_;
-    view.selection = selection;
+    view.drainageCredit = c.drainageCredit;
+    view.result = report_->crossCheck;
+    view.waterNotes = report_->waterNotes;
+    view.selection = report_->selection;
+    view.verdict = report_->verdict;
+    form::ValveView& valveView = *lastValveView_;
+    valveView.cross = report_->crossCheck;
+    valveView.invalid = report_->invalid;
+    valveView.input.invalid = !report_->invalid.empty();
+    ShowStatus();
+    lastSheet_ = std::make_unique<sheet::Sheet>(sheet::SheetOfResult(c, *report_, reportWhen_));
+    if (crossDialog_ != nullptr)
+        crossDialog_->SetView(view);
+    if (valveDialog_ != nullptr)
+        valveDialog_->SetView(valveView);
+}
+
+void TFrm1::ShowStatus()
+{
+    const form::CrossCheckView& view = *lastCrossCheck_;
     const calc::CaseOutcome outcome{{}, view.invalid, &view.result, &view.selection};
-    view.verdict = calc::CaseVerdictOf(outcome);
     QString line = QString::fromStdString(calc::CaseCornerText(view.verdict, outcome));
     if (const qsizetype colon = line.indexOf(u'：'); colon >= 0)
         line.insert(colon + 1, u'\n');
@@ -92,8 +95,6 @@ void TFrm1::RefreshStatus(const calc::ValveSelectionResult& selection)
     crossWarning_->Show(line, QString::fromStdString(detail) + QStringLiteral("\n（单击查看对照计算）"),
                         calc::CaseCornerIsWarning(view.verdict.status) ? form::CrossCheckWarning::Kind::Warning
                                                                        : form::CrossCheckWarning::Kind::Note);
-    if (crossDialog_ != nullptr)
-        crossDialog_->SetView(view);
 }
 
 void TFrm1::SetDrainageCredit(bool credit)

@@ -62,15 +62,6 @@ void TFrm1::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-std::unique_ptr<sheet::Sheet> TFrm1::MakeSheet() const
-{
-    std::array<std::string, 4> results;
-    const char* const fields[] = {"StaticText1", "StaticText2", "StaticText3", "StaticText4"};
-    for (std::size_t i = 0; i < results.size(); ++i)
-        results[i] = results_.at(fields[i])->text().toStdString();
-    return std::make_unique<sheet::Sheet>(sheet::SheetOfCase(CurrentCase(), results, QDateTime::currentDateTime()));
-}
-
 void TFrm1::CopySheet() const
 {
     if (lastSheet_)

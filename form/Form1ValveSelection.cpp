@@ -2,7 +2,6 @@
 // that completes; "选型…" shows the suggestion and the checks of the case's chosen valve.
 #include <QAction>
 
-#include "calc/ValveSelectionForm.h"
 #include "form/CrossCheckDialog.h"
 #include "form/Form1.h"
 #include "form/HandlerBoundary.h"
@@ -21,32 +20,6 @@ void TFrm1::ClearValveSelection()
 {
     lastValveView_.reset();
     valveAction_->setEnabled(false);
-}
-
-void TFrm1::UpdateValveSelection(const calc::CalculationValues& values)
-{
-    auto view = std::make_unique<form::ValveView>();
-    view->input = calc::ValveSelectionInputOfForm(values);
-    lastValveView_ = std::move(view);
-    valveAction_->setEnabled(true);
-    RefreshValveSelection();
-}
-
-// The selection with the case's cross-check (which follows the drainage option) and valve.
-void TFrm1::RefreshValveSelection()
-{
-    if (!lastValveView_ || !lastCrossCheck_)
-        return;
-    lastValveView_->cross = lastCrossCheck_->result;
-    lastValveView_->invalid = lastCrossCheck_->invalid;
-    lastValveView_->input.invalid = !lastCrossCheck_->invalid.empty();
-    const calc::ValveSelectionResult selection = form::ValveSelectionOfView(*lastValveView_, caseInfo_.valve);
-    RefreshStatus(selection);
-    if (lastSheet_)
-        sheet::SetValveSelection(*lastSheet_, selection, lastValveView_->cross, caseInfo_.valve,
-                                 lastCrossCheck_->verdict);
-    if (valveDialog_ != nullptr)
-        valveDialog_->SetView(*lastValveView_);
 }
 
 void TFrm1::SetValve(const cases::ValveTexts& valve)

@@ -107,9 +107,9 @@ calc::CaseStatus StatusOfKey(const std::string& key)
 }
 
 // The cover's valve columns of a completed row: the sheet's front, each in a few words.
-std::array<std::string, kFrontCells> FrontCells(const cases::Case& c, const cases::CaseResult& result)
+std::array<std::string, kFrontCells> FrontCells(const cases::Case& c, const cases::CaseReport& result)
 {
-    if (!result.crossChecked)
+    if (!result.completed)
         return {};
     const FrontTexts f = FrontOf(result.selection, result.crossCheck, c.valve, !result.invalid.empty());
     const QString required = f.required.isEmpty() ? QString() : f.required + QChar(QChar::LineSeparator) + f.governing;
@@ -129,7 +129,7 @@ cases::Progress::LineText SheetsLine(const char* done, long total)
 }
 
 // The cover's row of a case as the batch calculated it.
-CoverRow CoverRowOf(const cases::Case& c, const cases::CaseResult& result)
+CoverRow CoverRowOf(const cases::Case& c, const cases::CaseReport& result)
 {
     CoverRow row;
     const int medium = c.Selection(cases::kSelectionCount - 1);
@@ -272,7 +272,7 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-std::string CoverMessage(const cases::CaseResult& result)
+std::string CoverMessage(const cases::CaseReport& result)
 {
     // The error box's own text, after the field it is about when a text was no number.
     if (!result.error.empty() && result.failedEdit >= 0) {
@@ -324,7 +324,7 @@ void PlantSheets::Begin()
     when_ = QDateTime::currentDateTime();
 }
 
-void PlantSheets::Row(const cases::Case& c, const cases::CaseResult& result)
+void PlantSheets::Row(const cases::Case& c, const cases::CaseReport& result)
 {
     const CoverRow cover = CoverRowOf(c, result);
     std::vector<std::string> cells = CellsOf(cover);

@@ -46,7 +46,7 @@ public:
 
     std::string OutputPath() const override { return path_; }
     void Begin() override;
-    void Row(const cases::Case& c, const cases::CaseResult& result) override;
+    void Row(const cases::Case& c, const cases::CaseReport& result) override;
     void Finish() override;
 
     long Rows() const { return rows_; }
@@ -78,6 +78,6 @@ private:
 // The cover's 说明 of a row: the error box's text when the row stopped; else what decided its
 // status unless it passes or is valid (after the banner "计算结果无效，不能用于选阀" when invalid),
 // then the math library's boxes; empty when there is nothing to say.
-std::string CoverMessage(const cases::CaseResult& result);
+std::string CoverMessage(const cases::CaseReport& result);
 
 }  // namespace sheet

@@ -13,7 +13,7 @@
 #include "calc/Derivation.h"
 #include "calc/SelectionIndex.h"
 #include "calc/SheetValues.h"
-#include "cases/HeadlessForm.h"
+#include "cases/CaseReport.h"
 #include "cases/SystemText.h"
 
 namespace sheet {
@@ -315,6 +315,15 @@ QString Sheet::Html(bool paged) const
 
 namespace {
 
+// The text of an edit in the case.
+const std::string& FieldText(const cases::Case& c, std::string_view edit)
+{
+    for (int i = 0; i < cases::kFieldCount; ++i)
+        if (edit == cases::kFields[i].edit)
+            return c.Field(i);
+    throw std::out_of_range("no field " + std::string(edit));
+}
+
 constexpr QDataStream::Version kBytesVersion = QDataStream::Qt_6_0;
 
 void Write(QDataStream& out, const std::optional<double>& value)
@@ -405,7 +414,7 @@ QMimeData* Sheet::MimeData() const
     return data;
 }
 
-Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const QDateTime& when)
+Sheet SheetOfResult(const cases::Case& c, const cases::CaseReport& result, const QDateTime& when)
 {
     Sheet sheet;
     sheet.project = Utf8(c.project);
@@ -416,15 +425,6 @@ Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const
     sheet.when = when;
 
     const cases::Case resolved = c.Resolved();
-    calc::FormSnapshot snapshot;
-    for (int i = 0; i < cases::kSelectionCount; ++i)
-        snapshot.indices[cases::kSelections[i].combo] = resolved.Selection(i);
-    for (int i = 0; i < cases::kFieldCount; ++i)
-        snapshot.texts[cases::kFields[i].edit] = resolved.Field(i);
-    // The inputs the calculation read, as it recorded them (Edit1 = bit 0).
-    for (std::size_t i = 0; i < result.editsRead.size(); ++i)
-        if (result.editsRead.test(i))
-            snapshot.editsRead.insert("Edit" + std::to_string(i + 1));
     const std::array<std::string, 4>& results = result.results;
 
     Section& res = sheet.AddSection(QString::fromUtf8(kResultsHeading), {});
@@ -457,11 +457,12 @@ Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const
     in.across = 2;
     in.widths = {32, 14, 26, 28};
     for (const InputName& input : kInputs) {
-        if (snapshot.editsRead.count(input.edit) == 0)
+        const std::size_t bit = cases::EditBit(input.edit);
+        if (!result.editsRead.test(bit))
             continue;
-        const QString text = Utf8(snapshot.texts[input.edit]);
+        const QString text = Utf8(FieldText(resolved, input.edit));
         QString remark;
-        if (!calc::EntersResults(snapshot, input.edit))
+        if (!result.entersResults.test(bit))
             remark = QString::fromUtf8(kNotEntering);
         else if (text.isEmpty())
             remark = QString::fromUtf8(kBlankAsZero);
@@ -475,7 +476,7 @@ Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const
     Section& derivation = sheet.AddSection(QString::fromUtf8(kDerivationHeading),
                                            {QStringLiteral("项目"), QStringLiteral("公式及代入"), QStringLiteral("结果")});
     derivation.widths = {17, 65, 18};
-    for (const calc::DerivationLine& line : calc::Derivation(snapshot))
+    for (const calc::DerivationLine& line : result.derivation)
         derivation.rows.push_back({Utf8(line.quantity), Utf8(line.formula), Utf8(line.value)});
     derivation.notes << QStringLiteral("代入值为上方的输入原文或结果；π = 3.141592654，x^0.5 为开平方，sin 按弧度；"
                                        "结果至少取七位有效数字，以便逐行复核。");
@@ -483,38 +484,30 @@ Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const
     Section& basis = sheet.AddSection(QString::fromUtf8(kBasisHeading),
                                       {QStringLiteral("项目"), QStringLiteral("依据"), QStringLiteral("本例与依据的差异")});
     basis.widths = {15, 44, 41};
-    for (const calc::BasisRow& row : calc::CaseBasis(snapshot))
+    for (const calc::BasisRow& row : result.basis)
         basis.rows.push_back({Utf8(row.item), Utf8(row.source), Utf8(row.departure)});
     basis.notes << QStringLiteral("GB/T 150.1-2011《压力容器 第1部分：通用要求》，HG/T 20570《安全阀的设置和选用》；"
                                   "对照计算：API 521（第 7 版，2020）、API 520 Part I（第 10 版，2020）、API 526（第 7 版，2017）。");
 
-    for (const std::string& note : calc::CaseNotes(snapshot))
+    for (const std::string& note : result.notes)
         sheet.notes << Utf8(note);
-    // A calculation that stopped gave no reasons: those of its results as they stand.
-    for (const std::string& reason : result.crossChecked ? result.invalid : calc::InvalidReasons(snapshot, results))
+    for (const std::string& reason : result.invalid)
         sheet.invalid << Utf8(reason);
-    sheet.pressures = calc::MethodPressuresOf(snapshot);
+    sheet.pressures = result.pressures;
     SetPressureBasis(sheet, c.designPressure);
 
     // The cross-check, the water notes, the selection and the case's one status, as the
     // calculation gave them.
     calc::CrossCheckResult cross = result.crossCheck;
-    if (!result.crossChecked)
+    if (!result.completed)
         cross.reason = "计算未完成";
     SetCrossCheck(sheet, cross, c.drainageCredit);
     SetWaterNotes(sheet, result.waterNotes);
-    if (result.crossChecked)
+    if (result.completed)
         SetValveSelection(sheet, result.selection, result.crossCheck, c.valve, result.verdict);
     sheet.verdict = result.verdict;
     return sheet;
 }
 
-Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when)
-{
-    cases::HeadlessCalculator calculator;
-    cases::CaseResult result = calculator.Calculate(c);
-    result.results = results;  // as the window shows them
-    return SheetOfResult(c, result, when);
-}
 
 }  // namespace sheet

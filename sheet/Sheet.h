@@ -16,7 +16,7 @@
 #include "calc/SheetValues.h"
 #include "calc/ValveSelection.h"
 #include "cases/Case.h"
-#include "cases/HeadlessForm.h"
+#include "cases/CaseReport.h"
 
 class QByteArray;
 class QMimeData;
@@ -143,14 +143,11 @@ QString ElidedMiddle(const QString& text, Fits fits)
 inline constexpr const char* kNotEntering = "不影响本例结果";
 inline constexpr const char* kBlankAsZero = "留空，按 0 计";
 
-// The sheet of a case from its calculation's outcome: the four results, the inputs the
-// calculation read, its cross-check, selection, water notes, invalid reasons and status, as
-// cases::HeadlessCalculator gave them. The derivation, the basis and the notes are worked out
-// from the case's inputs, quietly (no box); nothing runs the calculation again.
-Sheet SheetOfResult(const cases::Case& c, const cases::CaseResult& result, const QDateTime& when);
-// The sheet of a case calculated as one click on a window holding it: `results` are the texts
-// of the four result fields afterwards (W, Ar, A, d). The case is calculated once, quietly.
-Sheet SheetOfCase(const cases::Case& c, const std::array<std::string, 4>& results, const QDateTime& when);
+// The sheet of a case from its report (built with its sheet parts): the four results, the inputs
+// the calculation read, the derivation, the basis, the notes, its cross-check, selection, water
+// notes, invalid reasons and status, as the report gives them; `c` names the case (identity,
+// options, the chosen valve). Nothing here calculates.
+Sheet SheetOfResult(const cases::Case& c, const cases::CaseReport& result, const QDateTime& when);
 
 // The API cross-check: a section after the derivation and, on a shortfall, a note in 注意.
 inline constexpr const char* kCrossCheckHeading = "对照计算（API 521 / API 520 / API 526）";

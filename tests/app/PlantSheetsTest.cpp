@@ -430,7 +430,7 @@ TEST(PlantSheets, FortySheetsIndexedOnTheCoverWithNoParagraphSplitAndNothingDraw
         EXPECT_TRUE(Squeezed(pages[first[r] - 1]).contains(QStringLiteral("第1页共")));
 
         // Every paragraph on one of the sheet's pages.
-        const sheet::Sheet s = sheet::SheetOfCase(c, calculator.Calculate(c).results, QDateTime::currentDateTime());
+        const sheet::Sheet s = sheet::SheetOfResult(c, calculator.Calculate(c), QDateTime::currentDateTime());
         QStringList paragraphs = s.notes;
         for (const sheet::Section& section : s.sections)
             paragraphs << section.notes;

@@ -117,7 +117,7 @@ class StatusAgreement : public testing_support::WindowFixture, public ::testing:
 TEST_P(StatusAgreement, BatchAndWindowGiveTheSameStatus)
 {
     const StatusCase& row = GetParam();
-    cases::CaseResult batch;
+    cases::CaseReport batch;
     {
         cases::HeadlessCalculator calculator;
         batch = calculator.Calculate(row.c);

@@ -52,13 +52,13 @@ cases::Case CaseOf(const Selection& s, const Edits& edits, const std::string& ta
     return c;
 }
 
-sheet::Sheet SheetOf(const cases::Case& c, cases::CaseResult* shown = nullptr)
+sheet::Sheet SheetOf(const cases::Case& c, cases::CaseReport* shown = nullptr)
 {
     cases::HeadlessCalculator calculator;
-    const cases::CaseResult result = calculator.Calculate(c);
+    const cases::CaseReport result = calculator.Calculate(c);
     if (shown != nullptr)
         *shown = result;
-    return sheet::SheetOfCase(c, result.results, QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0)));
+    return sheet::SheetOfResult(c, result, QDateTime(QDate(2026, 5, 4), QTime(9, 30, 0)));
 }
 
 QStringList WrittenPages(const sheet::Sheet& s, const QTemporaryDir& dir)
@@ -123,7 +123,7 @@ class SheetOnPaper : public ::testing::TestWithParam<MediumCase> {};
 TEST_P(SheetOnPaper, AtMostThreeLegiblePagesWithHeadFootAndADerivationThatAgreesWithTheResults)
 {
     const MediumCase& m = GetParam();
-    cases::CaseResult result;
+    cases::CaseReport result;
     const sheet::Sheet s = SheetOf(CaseOf(m.selection, m.edits, m.name), &result);
     ASSERT_EQ(result.error, "");
     // Droid Sans Fallback sets the same text on taller lines: one page more at most.
@@ -298,7 +298,7 @@ TEST_P(SheetFront, GivesTheValvesDataAndTheCasesOneStatusFirst)
     cases::Case c = CaseOf(f.selection, f.edits, "V-101");
     c.valve = f.valve;
     c.designPressure = f.designPressure;
-    cases::CaseResult result;
+    cases::CaseReport result;
     const sheet::Sheet s = SheetOf(c, &result);
     ASSERT_EQ(result.error, "");
     // The sheet reads the calculation's own status, reasons and all.
@@ -373,7 +373,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the sheet's own results, to be bought from a maker by area.
 TEST(SheetFront, ALowLiftValveIsChosenByItsAreaNotByALetter)
 {
-    cases::CaseResult result;
+    cases::CaseReport result;
     const sheet::Sheet s = SheetOf(CaseOf({0, 0, -1, 1, 0}, Merge({kVessel, kGas, {{"Edit16", "2"}}}), "V-103"), &result);
     ASSERT_EQ(result.error, "");
     ASSERT_TRUE(result.selection.lowLift);
@@ -632,7 +632,7 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     const PressureCase& p = GetParam();
     cases::Case c = CaseOf({0, 0, -1, 0, p.medium}, Merge({kVessel, kGas, {{"Edit9", p.pw}}}), "V-101");
     c.designPressure = p.designPressure;
-    cases::CaseResult result;
+    cases::CaseReport result;
     const sheet::Sheet s = SheetOf(c, &result);
     ASSERT_EQ(result.error, "");
     const sheet::Section* basis = s.Find(QString::fromUtf8(sheet::kPressureHeading));
@@ -657,7 +657,7 @@ TEST_P(PressureBasis, ShowsSetDesignAndRelievingPressuresWithTheirAccumulation)
     for (const std::string& unexpected : p.notExpected)
         EXPECT_FALSE(text.contains(Squeezed(QString::fromStdString(unexpected)))) << unexpected;
     // The described results do not move.
-    const cases::CaseResult without = cases::HeadlessCalculator().Calculate(CaseOf({0, 0, -1, 0, p.medium},
+    const cases::CaseReport without = cases::HeadlessCalculator().Calculate(CaseOf({0, 0, -1, 0, p.medium},
                                                                                   Merge({kVessel, kGas, {{"Edit9", p.pw}}}), "V-101"));
     EXPECT_EQ(result.results, without.results);
 }
@@ -702,7 +702,7 @@ class InvalidSheet : public ::testing::TestWithParam<InvalidCase> {};
 TEST_P(InvalidSheet, CarriesTheBannerWithItsReason)
 {
     const InvalidCase& c = GetParam();
-    cases::CaseResult result;
+    cases::CaseReport result;
     const sheet::Sheet s = SheetOf(CaseOf(c.selection, c.edits, "PSV-7"), &result);
     ASSERT_EQ(result.error, "");
     QTemporaryDir dir;
