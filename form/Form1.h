@@ -144,6 +144,8 @@ public:
     bool SaveCaseAs();       // asks for a file
     void OpenCaseWithDialog();
     void EditCaseInfo();
+    // The identity and options of `info` (as 算例信息 sets them) become the case's.
+    void SetCaseInfo(const cases::Case& info);
     QString CaseFile() const { return caseFile_; }
     bool IsCaseModified() const;
     // Asks for a file to open (forSaving false) or to save to; empty when the user cancels.

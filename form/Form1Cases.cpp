@@ -171,7 +171,14 @@ void TFrm1::EditCaseInfo()
     dialog.setObjectName(QStringLiteral("CaseInfoDialog"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    dialog.ApplyTo(caseInfo_);
+    cases::Case info = caseInfo_;
+    dialog.ApplyTo(info);
+    SetCaseInfo(info);
+}
+
+void TFrm1::SetCaseInfo(const cases::Case& info)
+{
+    cases::CopyCaseInfo(info, caseInfo_);
     UpdateCaption();
     // The sheet of the last calculation names the case as the dialog now does; the water notes
     // follow the mark, the cross-check's relieving pressure the design pressure.

@@ -15,6 +15,7 @@
 #include "cases/HeadlessForm.h"
 #include "form/CrossCheckDialog.h"
 #include "form/CrossCheckWarning.h"
+#include "sheet/Sheet.h"
 #include "tests/support/BoxCatcher.h"
 #include "tests/support/WindowFixture.h"
 
@@ -147,6 +148,43 @@ TEST_P(StatusAgreement, BatchAndWindowGiveTheSameStatus)
         EXPECT_TRUE(corner->text().contains(QString::fromUtf8(calc::CaseStatusCaption(window.status))))
             << corner->text().toStdString();
     }
+}
+
+// The window's sheet is the batch's sheet of the same report, line for line; and after the case's
+// options change (another valve, the drainage credit, a design pressure) the window's report,
+// assessed again without calculating, gives what a fresh calculation of the changed case gives:
+// the same sheet and the same corner.
+TEST_P(StatusAgreement, WindowSheetIsTheBatchSheetBeforeAndAfterTheOptionsChange)
+{
+    const StatusCase& row = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("case.svcase"));
+    cases::WriteCaseFile(path, row.c);
+    ASSERT_TRUE(form->OpenCase(path));
+    {
+        testing_support::BoxCatcher boxes;
+        ClickCalculate();
+    }
+    ASSERT_NE(form->LastSheet(), nullptr);
+    const QDateTime when = form->LastSheet()->when;
+    const auto sheetOf = [&when](const cases::Case& c) {
+        return sheet::SheetOfResult(c, cases::HeadlessCalculator().Calculate(c), when).PlainText().toStdString();
+    };
+    EXPECT_EQ(form->LastSheet()->PlainText().toStdString(), sheetOf(row.c));
+
+    cases::Case changed = row.c;
+    changed.valve = Maker("pilot", "30", "0.9");
+    changed.drainageCredit = !row.c.drainageCredit;
+    changed.designPressure = "1.5";
+    form->SetValve(changed.valve);
+    form->SetDrainageCredit(changed.drainageCredit);
+    cases::Case info = form->CurrentCase();
+    info.designPressure = changed.designPressure;
+    form->SetCaseInfo(info);
+    EXPECT_EQ(form->LastSheet()->PlainText().toStdString(), sheetOf(changed));
+    const cases::CaseReport fresh = cases::HeadlessCalculator().Calculate(changed);
+    EXPECT_EQ(form->LastCrossCheck()->verdict.status, fresh.verdict.status);
+    EXPECT_EQ(form->LastCrossCheck()->verdict.reasons, fresh.verdict.reasons);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StatusAgreement, ::testing::ValuesIn(Rows()),
