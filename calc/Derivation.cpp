@@ -8,6 +8,7 @@
 
 #include "calc/Calculation.h"
 #include "calc/Constants.h"
+#include "calc/Formulas.h"
 #include "calc/InputRules.h"
 #include "calc/Saftvalve.h"
 #include "calc/SelectionIndex.h"
@@ -19,6 +20,9 @@
 namespace calc {
 
 namespace {
+
+// A formula's text, to substitute into.
+std::string Text(const Formula& f) { return std::string(f.text); }
 
 // The snapshot's texts and indices, recording every edit read.
 class RecordingForm : public FormBinding {
@@ -95,15 +99,15 @@ private:
         const std::string value = arText_ + " m²";
         switch (Index("ComboBoxEx2")) {
         case kHemispherical:
-            Add("总润湿面积 Ar", "Ar = π·Do·L = π × " + In("Edit5") + " × " + In("Edit6"), value);
+            Add("总润湿面积 Ar", Text(formula::kArHemispherical) + " = π × " + In("Edit5") + " × " + In("Edit6"), value);
             break;
         case kElliptical:
             Add("总润湿面积 Ar",
-                "Ar = π·Do·(L + 0.3·Do) = π × " + In("Edit5") + " × (" + In("Edit6") + " + 0.3 × " + In("Edit5") + ")",
+                Text(formula::kArElliptical) + " = π × " + In("Edit5") + " × (" + In("Edit6") + " + 0.3 × " + In("Edit5") + ")",
                 value);
             break;
         case kVertical:
-            Add("总润湿面积 Ar", "Ar = π·Do·h = π × " + In("Edit5") + " × " + In("Edit7"), value);
+            Add("总润湿面积 Ar", Text(formula::kArVertical) + " = π × " + In("Edit5") + " × " + In("Edit7"), value);
             break;
         default:
             Add("总润湿面积 Ar", "未选择压力设备类型：Ar = 0", value);
@@ -121,7 +125,7 @@ private:
             Add("外壁校正系数 F", constants[factor], fText_);
         else if (factor == kIntactInsulation)
             Add("外壁校正系数 F",
-                "F = 4.2×10⁻⁶·λ·(904.4 − t)/δ = 0.0000042 × " + In("Edit2") + " × (904.4 − " + In("Edit1") + ") / " +
+                Text(formula::kFIntactInsulation) + " = 0.0000042 × " + In("Edit2") + " × (904.4 − " + In("Edit1") + ") / " +
                     In("Edit3"),
                 fText_);
         else
@@ -135,13 +139,13 @@ private:
             const std::optional<double> w = TryValue([&] { return a_.ReliefRateInsulated(a_); });
             wText_ = Operand(General(w));
             Add("安全泄放量 W",
-                "W = Ar^0.82·9.4·(650 − t)·λ/(δ·q) = " + arText_ + "^0.82 × 9.4 × (650 − " + In("Edit1") + ") × " +
+                Text(formula::kWInsulated) + " = " + arText_ + "^0.82 × 9.4 × (650 − " + In("Edit1") + ") × " +
                     In("Edit2") + " / (" + In("Edit3") + " × " + In("Edit4") + ")",
                 General(w) + " kg/h");
         } else if (insulation == kBare) {
             const std::optional<double> w = TryValue([&] { return a_.ReliefRateBare(a_); });
             wText_ = Operand(General(w));
-            Add("安全泄放量 W", "W = 2.55×10⁵·F·Ar^0.82/q = 255000 × " + fText_ + " × " + arText_ + "^0.82 / " + In("Edit4"),
+            Add("安全泄放量 W", Text(formula::kWBare) + " = 255000 × " + fText_ + " × " + arText_ + "^0.82 / " + In("Edit4"),
                 General(w) + " kg/h");
         } else {
             wText_ = "0";
@@ -161,16 +165,16 @@ private:
         if (pw) {
             switch (Aear0::SetPressureBand(*pw)) {
             case Band::Low:
-                formula = "Pz = Pw + 0.18 + 0.1 = " + w + " + 0.18 + 0.1（Pw ≤ 1.8 MPa）";
+                formula = Text(formula::kPzLow) + " = " + w + " + 0.18 + 0.1（Pw ≤ 1.8 MPa）";
                 break;
             case Band::Middle:
-                formula = "Pz = 1.1·Pw + 0.1 = 1.1 × " + w + " + 0.1（1.8 < Pw ≤ 4.0 MPa）";
+                formula = Text(formula::kPzMiddle) + " = 1.1 × " + w + " + 0.1（1.8 < Pw ≤ 4.0 MPa）";
                 break;
             case Band::High:
-                formula = "Pz = Pw + 0.4 + 0.1 = " + w + " + 0.4 + 0.1（4.0 < Pw < 8.0 MPa）";
+                formula = Text(formula::kPzHigh) + " = " + w + " + 0.4 + 0.1（4.0 < Pw < 8.0 MPa）";
                 break;
             case Band::Top:
-                formula = "Pz = 1.05·Pw + 0.1 = 1.05 × " + w + " + 0.1（Pw ≥ 8.0 MPa）";
+                formula = Text(formula::kPzTop) + " = 1.05 × " + w + " + 0.1（Pw ≥ 8.0 MPa）";
                 break;
             }
         }
@@ -179,7 +183,7 @@ private:
             return;
         const std::optional<double> pd = TryValue([&] { return a_.DischargePressure(a_); });
         pdText_ = Operand(General(pd));
-        Add("排放压力 Pd", "Pd = 1.1·Pz + 0.1 = 1.1 × " + pzText_ + " + 0.1", General(pd) + kAbsolute);
+        Add("排放压力 Pd", Text(formula::kPd) + " = 1.1 × " + pzText_ + " + 0.1", General(pd) + kAbsolute);
         const std::optional<double> po = TryValue([&] { return a_.OutletPressure(); });
         poText_ = Operand(General(po));
         const auto text = s_.texts.find("Edit8");
@@ -199,14 +203,14 @@ private:
             const rt::Real m = a_.MolecularWeight();
             return rt::pow((z * tk / m).value(), method::kSquareRoot);
         });
-        Add("系数 s", "s = (Z·T/M)^0.5 = (" + In("Edit12") + " × " + Operand(General(t)) + " / " + In("Edit11") + ")^0.5",
+        Add("系数 s", Text(formula::kS) + " = (" + In("Edit12") + " × " + Operand(General(t)) + " / " + In("Edit11") + ")^0.5",
             General(s));
         SetAndDischargePressure(true);
         const std::optional<double> r = TryValue([&] { return a_.BackPressureRatio(a_); });
         const std::optional<double> rc = TryValue([&] { return a_.CriticalPressureRatio(a_); });
         const std::string k = In("Edit14");
-        Add("背压比 r", "r = Po/Pd = " + poText_ + " / " + pdText_, General(r));
-        Add("临界压力比 rc", "rc = (2/(k + 1))^(k/(k − 1)) = (2 / (" + k + " + 1))^(" + k + " / (" + k + " − 1))",
+        Add("背压比 r", Text(formula::kR) + " = " + poText_ + " / " + pdText_, General(r));
+        Add("临界压力比 rc", Text(formula::kRc) + " = (2 / (" + k + " + 1))^(" + k + " / (" + k + " − 1))",
             General(rc));
         const bool known = r && rc && !std::isnan(*r) && !std::isnan(*rc);
         const bool subcritical = known && *r > *rc;
@@ -214,7 +218,7 @@ private:
             known ? (subcritical ? "亚临界流动" : "临界流动") : kUnknown);
         const std::optional<double> c = TryValue([&] { return a_.CriticalCoefficient(a_); });
         Add("气体特性系数 C",
-            "C = 520·(k·(2/(k + 1))^((k + 1)/(k − 1)))^0.5 = 520 × (" + k + " × (2 / (" + k + " + 1))^((" + k +
+            Text(formula::kC) + " = 520 × (" + k + " × (2 / (" + k + " + 1))^((" + k +
                 " + 1) / (" + k + " − 1)))^0.5",
             General(c));
         const std::string common = "13.16 × " + wText_ + " × " + Operand(General(s)) + " / (" + pdText_ + " × " + In("Edit10");
@@ -222,13 +226,13 @@ private:
             const std::optional<double> ksub = TryValue([&] { return a_.SubcriticalFactor(a_); });
             const std::string rt = Operand(General(r));
             Add("亚临界流动修正系数 Ksub",
-                "Ksub = (2k/(k − 1)·(r^(2/k) − r^((k + 1)/k)))^0.5 = (2 × " + k + " / (" + k + " − 1) × (" + rt + "^(2 / " +
+                Text(formula::kKsub) + " = (2 × " + k + " / (" + k + " − 1) × (" + rt + "^(2 / " +
                     k + ") − " + rt + "^((" + k + " + 1) / " + k + ")))^0.5",
                 General(ksub));
-            AddArea("A = 13.16·W·s/(Pd·K·Ksub·C) = " + common + " × " + Operand(General(ksub)) + " × " +
+            AddArea(Text(formula::kAGasSubcritical) + " = " + common + " × " + Operand(General(ksub)) + " × " +
                     Operand(General(c)) + ")");
         } else {
-            AddArea("A = 13.16·W·s/(Pd·K·C) = " + common + " × " + Operand(General(c)) + ")");
+            AddArea(Text(formula::kAGasCritical) + " = " + common + " × " + Operand(General(c)) + ")");
         }
     }
 
@@ -237,16 +241,16 @@ private:
         SetAndDischargePressure(false);
         const std::optional<double> ps = TryValue([&] { return a_.SteamReliefPressure(a_); });
         const std::string p = Operand(General(ps));
-        Add("蒸汽排放压力 Ps", "Ps = 1.03·Pz + 0.1 = 1.03 × " + pzText_ + " + 0.1", General(ps) + kAbsolute);
+        Add("蒸汽排放压力 Ps", Text(formula::kPs) + " = 1.03 × " + pzText_ + " + 0.1", General(ps) + kAbsolute);
         const std::string k = In("Edit14");
         if (ps && *ps <= kSteamBand) {
-            AddArea("A = W/(5.25·k·Ps) = " + wText_ + " / (5.25 × " + k + " × " + p + ")（Ps ≤ 10 MPa）");
+            AddArea(Text(formula::kASteam) + " = " + wText_ + " / (5.25 × " + k + " × " + p + ")（Ps ≤ 10 MPa）");
         } else if (ps && *ps > kSteamBand && *ps <= kSteamLimit) {
             const std::optional<double> n = TryValue([&] { return Aear0::SteamCorrection(*ps); });
             Add("高压蒸汽修正系数 N",
-                "N = (229.2·Ps − 7.315)/(190.6·Ps − 6.895) = (229.2 × " + p + " − 7.315) / (190.6 × " + p + " − 6.895)",
+                Text(formula::kN) + " = (229.2 × " + p + " − 7.315) / (190.6 × " + p + " − 6.895)",
                 General(n));
-            AddArea("A = W·N/(5.25·k·Ps) = " + wText_ + " × " + Operand(General(n)) + " / (5.25 × " + k + " × " + p +
+            AddArea(Text(formula::kASteamHigh) + " = " + wText_ + " × " + Operand(General(n)) + " / (5.25 × " + k + " × " + p +
                     ")（10 < Ps ≤ 22 MPa）");
         } else {
             AddArea(ps ? "Ps > 22 MPa：水蒸气公式不适用，A = 0" : kUnknown);
@@ -256,7 +260,7 @@ private:
     void Liquid()
     {
         SetAndDischargePressure(true);
-        AddArea("A = W/(5.1·K·(ρ·(Pd − Po))^0.5) = " + wText_ + " / (5.1 × " + In("Edit10") + " × (" + In("Edit17") +
+        AddArea(Text(formula::kALiquid) + " = " + wText_ + " / (5.1 × " + In("Edit10") + " × (" + In("Edit17") +
                 " × (" + pdText_ + " − " + poText_ + "))^0.5)");
     }
 
@@ -290,14 +294,14 @@ private:
         const std::string value = General(d) + " mm";
         switch (Index("ComboBoxEx4")) {
         case kFullLift:
-            Add("阀座喉径 d", "d = (4·A/π)^0.5 = (4 × " + aText_ + " / π)^0.5", value);
+            Add("阀座喉径 d", Text(formula::kDFullLift) + " = (4 × " + aText_ + " / π)^0.5", value);
             break;
         case kFlatSeat:
-            Add("阀座喉径 d", "d = A/(hv·π) = " + aText_ + " / (" + In("Edit16") + " × π)", value);
+            Add("阀座喉径 d", Text(formula::kDFlat) + " = " + aText_ + " / (" + In("Edit16") + " × π)", value);
             break;
         case kConicalSeat:
             Add("阀座喉径 d",
-                "d = A/(sin φ·hv·π) = " + aText_ + " / (sin " + In("Edit15") + " × " + In("Edit16") + " × π)（φ 按弧度）",
+                Text(formula::kDConical) + " = " + aText_ + " / (sin " + In("Edit15") + " × " + In("Edit16") + " × π)（φ 按弧度）",
                 value);
             break;
         default:

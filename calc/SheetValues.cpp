@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calc/Constants.h"
+#include "calc/Formulas.h"
 #include "calc/CrossCheck.h"
 #include "calc/FormAccess.h"
 #include "calc/Saftvalve.h"
@@ -90,7 +91,7 @@ std::string Against(double ratio)
     return "偏大 " + rt::FormatFloat("0.0", (ratio - 1) * 100) + " %";
 }
 
-const std::string kAppendixB = "GB/T 150.1-2011 附录B";
+const std::string kAppendixB(formula::kAppendixB);
 
 }  // namespace
 
@@ -183,14 +184,15 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
             "完好保温的 F 系数对应 λ 以 kJ/(m·h·°C) 计，按 W/(m·°C) 输入时 F 只有 API 521 的 1/3.58，W 偏小；"
             "并假定保温层在火灾中完好"};
         rows.push_back({"安全泄放量 W（无保温）",
-                        kAppendixB + "：W = 2.55×10⁵·F·Ar^0.82/q（即 API 521 的 70 900·F·Ar^0.82 W 除以 q）",
+                        kAppendixB + "：" + std::string(formula::kWBare.text) + "（即 API 521 的 70 900·F·Ar^0.82 W 除以 q）",
                         wall >= 0 && wall <= kIntactInsulation ? kWall[wall] : ""});
     }
 
     // The wetted area.
     if (vessel == kHemispherical || vessel == kElliptical) {
         rows.push_back({"润湿面积 Ar（卧式）",
-                        kAppendixB + "：" + (vessel == kHemispherical ? "半球封头 Ar = π·Do·L" : "椭圆封头 Ar = π·Do·(L + 0.3·Do)"),
+                        kAppendixB + "：" + (vessel == kHemispherical ? "半球封头 " + std::string(formula::kArHemispherical.text)
+                                                                   : "椭圆封头 " + std::string(formula::kArElliptical.text)),
                         "按整个外表面计，不按液位折算，偏于保守"});
     } else if (vessel == kVertical) {
         std::string departure = "不计底封头（API 521 计入，2:1 椭圆封头约 1.084·Do²）";
@@ -200,7 +202,7 @@ std::vector<BasisRow> CaseBasis(FormSnapshot& snapshot)
             const double side = units::kPi * *d * *h;
             departure += "：本例 Ar 为其 " + rt::FormatFloat("0.0", side / (side + api::kEllipsoidalHead * *d * *d) * 100) + " %，W 偏小";
         }
-        rows.push_back({"润湿面积 Ar（立式）", kAppendixB + "：Ar = π·Do·h，h 为最高液位", departure});
+        rows.push_back({"润湿面积 Ar（立式）", kAppendixB + "：" + std::string(formula::kArVertical.text) + "，h 为最高液位", departure});
     }
 
     // The set and relieving pressures (Pd, or Ps for steam): the program adds 0.1 MPa in both.

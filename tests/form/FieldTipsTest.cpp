@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/Formulas.h"
 #include "form/FieldTips.h"
 #include "tests/support/FormState.h"
 #include "tests/support/NamedRows.h"
@@ -89,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
         TipCase{"Opening", "ComboBoxEx4", {"全启式", "平面密封", "锥面密封", "弧度", "hv"}},
         TipCase{"Medium", "ComboBoxEx5", {"气体", "水蒸气", "液体", "22 MPa", "任何介质"}}),
     [](const ::testing::TestParamInfo<TipCase>& info) { return std::string(info.param.name); });
+
+// The tips quote the method's formulas as the sheet's derivation writes them.
+TEST(FieldTipTable, QuoteTheMethodsFormulas)
+{
+    namespace f = calc::formula;
+    const std::vector<std::pair<const char*, std::vector<const calc::Formula*>>> quoted{
+        {"Edit1", {&f::kWInsulated}},
+        {"Edit6", {&f::kArHemispherical, &f::kArElliptical}},
+        {"Edit7", {&f::kArVertical}},
+        {"Edit8", {&f::kR}},
+        {"Edit11", {&f::kS}},
+        {"Edit15", {&f::kDConical}},
+        {"Edit16", {&f::kDFlat}},
+        {"Edit17", {&f::kALiquid}},
+        {"ComboBoxEx1", {&f::kWInsulated, &f::kWBare}},
+        {"ComboBoxEx2", {&f::kArHemispherical, &f::kArElliptical, &f::kArVertical}},
+        {"ComboBoxEx3", {&f::kFIntactInsulation}},
+        {"ComboBoxEx4", {&f::kDFullLift, &f::kDFlat, &f::kDConical}},
+    };
+    for (const auto& [control, formulas] : quoted)
+        for (const calc::Formula* formula : formulas)
+            EXPECT_TRUE(form::FieldTip(control).contains(QString::fromUtf8(formula->text.data(), formula->text.size())))
+                << control << " lacks " << formula->text;
+}
 
 TEST(FieldTipTable, OnlyTheInputsAndSelectionsHaveTips)
 {
