@@ -10,9 +10,10 @@
 #include "runtime/ExactMath.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+
+#include "runtime/Bits.h"
 
 namespace rt {
 
@@ -193,13 +194,13 @@ constexpr DD kTwoThirds{0x1.5555555555555p-1, 0x1.5555555555555p-55};
 DD Log(double x)
 {
     int e = 0;
-    auto bits = std::bit_cast<std::uint64_t>(x);
+    auto bits = rt::BitsOf(x);
     if ((bits >> 52) == 0) {  // denormal: bring it into the normal range first
-        bits = std::bit_cast<std::uint64_t>(x * 0x1p54);
+        bits = rt::BitsOf(x * 0x1p54);
         e = -54;
     }
     e += static_cast<int>(bits >> 52) - 1023;
-    double m = std::bit_cast<double>((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023} << 52));
+    double m = rt::DoubleOfBits((bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1023} << 52));
     if (m > 1.4142135623730951) {
         m *= 0.5;
         ++e;
@@ -263,7 +264,7 @@ double Exp(DD t)
                  tables.expFine[static_cast<std::size_t>(j % kExpCoarse)] * expR;
     // v in [1, 2) about: 2^q is exact as a double for normal results, and the product then too.
     if (q > -1022 && q < 1023)
-        return v.hi * std::bit_cast<double>(static_cast<std::uint64_t>(q + 1023) << 52);
+        return v.hi * rt::DoubleOfBits(static_cast<std::uint64_t>(q + 1023) << 52);
     return std::ldexp(v.hi, static_cast<int>(q));
 }
 

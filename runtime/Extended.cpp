@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "runtime/Bits.h"
 #include "runtime/UInt128.h"
 
 namespace rt {
@@ -209,7 +210,7 @@ Extended::Extended(double d)
 {
     if (!std::isfinite(d))
         throw std::invalid_argument("no extended value for a double that is not finite");
-    const auto bits = std::bit_cast<std::uint64_t>(d);
+    const auto bits = rt::BitsOf(d);
     negative_ = (bits >> 63) != 0;
     const auto field = static_cast<int>((bits >> 52) & 0x7ff);
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
@@ -313,7 +314,7 @@ double Extended::ToNearestDouble() const
 {
     const std::uint64_t sign = negative_ ? std::uint64_t{1} << 63 : 0;
     if (isZero())
-        return std::bit_cast<double>(sign);
+        return rt::DoubleOfBits(sign);
     constexpr int kDoubleMaxExponent = 1023;
     constexpr int kDoubleMinExponent = -1022;
     constexpr int kDoubleBits = 53;
@@ -324,15 +325,15 @@ double Extended::ToNearestDouble() const
         ? kDoubleBits
         : std::max(0, kDoubleBits - (kDoubleMinExponent - exponent_));
     if (exponent_ < kDoubleMinExponent - kDoubleBits)
-        return std::bit_cast<double>(sign);
+        return rt::DoubleOfBits(sign);
     const std::uint64_t r = RoundTop(U128{significand_, 0}, keep, false).low();
     // A denormal's field is its bits as they are; a carry into 2^52 gives the smallest normal.
     // A normal's hidden bit lands in the exponent field; a carry into 2^53 steps it once more,
     // up to the infinity's field at the top.
     if (keep < kDoubleBits)
-        return std::bit_cast<double>(sign | r);
+        return rt::DoubleOfBits(sign | r);
     const auto field = static_cast<std::uint64_t>(exponent_ + 1022) << 52;
-    return std::bit_cast<double>(sign | (field + r));
+    return rt::DoubleOfBits(sign | (field + r));
 }
 
 }  // namespace rt

@@ -3,12 +3,12 @@
 // gives only the exact cases.
 #include "runtime/MathLib.h"
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "runtime/Bits.h"
 #include "runtime/ExactMath.h"
 
 namespace rt {
@@ -103,8 +103,8 @@ PowerMemo::~PowerMemo() { activePowerMemo = previous_; }
 
 double PowerMemo::Power(double x, double y)
 {
-    const auto xBits = std::bit_cast<std::uint64_t>(x);
-    const auto yBits = std::bit_cast<std::uint64_t>(y);
+    const auto xBits = rt::BitsOf(x);
+    const auto yBits = rt::BitsOf(y);
     if (reuse_) {
         for (int i = 0; i < count_; ++i) {
             const Entry& e = entries_[static_cast<std::size_t>(i)];
