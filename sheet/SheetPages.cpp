@@ -424,6 +424,8 @@ std::unique_ptr<QTextDocument> Document(const Sheet& sheet, QPagedPaintDevice& d
     doc->setDefaultFont(ChineseFont(kTextPoints));
     doc->setDefaultStyleSheet(QString::fromLatin1(kStyle));
     doc->setDocumentMargin(0);
+    // The layout's format changes are never undone: no undo steps are kept for them.
+    doc->setUndoRedoEnabled(false);
     // A null page, not the default one (a page without a height, on which the content would be
     // laid out unbroken).
     doc->setPageSize(paged ? DocumentPage(device, headHeight) : QSizeF(0, 0));
