@@ -69,14 +69,26 @@ void LayOutFrom(QTextDocument& doc, int position)
     doc.markContentsDirty(position, doc.characterCount() - position);
 }
 
+// Makes the format changes of `change` and then lays the document out again from `position` to
+// its end, once: the changes are one edit, and the layout made within it leaves nothing to be laid
+// out at its end (each change on its own would lay out what follows it before that).
+template <typename Change>
+void ChangeAndLayOutFrom(QTextDocument& doc, int position, Change change)
+{
+    QTextCursor edit(&doc);
+    edit.beginEditBlock();
+    change();
+    LayOutFrom(doc, position);
+    edit.endEditBlock();
+}
+
 // Starts a new page at `block`.
 void BreakBefore(QTextDocument& doc, const QTextBlock& block)
 {
     QTextBlockFormat format = block.blockFormat();
     format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     format.setProperty(kPlacedByLayout, true);
-    QTextCursor(block).setBlockFormat(format);
-    LayOutFrom(doc, block.position());
+    ChangeAndLayOutFrom(doc, block.position(), [&] { QTextCursor(block).setBlockFormat(format); });
 }
 
 // Moves each heading that would end a page without the first row of what follows it (a short
@@ -232,18 +244,19 @@ bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
             stale = table->cellAt(row, 0).format().hasProperty(kAddedPadding)
                     && pageOfTop(rowTop(table, row + 1)) <= pageOfBottom(rowTextBottom(table, row));
     if (stale) {
-        for (QTextTable* table : tables)
-            for (int row = 0; row < table->rows(); ++row)
-                for (int column = 0; column < table->columns(); ++column) {
-                    QTextTableCell cell = table->cellAt(row, column);
-                    QTextTableCellFormat format = cell.format().toTableCellFormat();
-                    if (!format.hasProperty(kAddedPadding))
-                        continue;
-                    format.setBottomPadding(format.bottomPadding() - format.doubleProperty(kAddedPadding));
-                    format.clearProperty(kAddedPadding);
-                    cell.setFormat(format);
-                }
-        doc.markContentsDirty(0, doc.characterCount());
+        ChangeAndLayOutFrom(doc, 0, [&tables] {
+            for (QTextTable* table : tables)
+                for (int row = 0; row < table->rows(); ++row)
+                    for (int column = 0; column < table->columns(); ++column) {
+                        QTextTableCell cell = table->cellAt(row, column);
+                        QTextTableCellFormat format = cell.format().toTableCellFormat();
+                        if (!format.hasProperty(kAddedPadding))
+                            continue;
+                        format.setBottomPadding(format.bottomPadding() - format.doubleProperty(kAddedPadding));
+                        format.clearProperty(kAddedPadding);
+                        cell.setFormat(format);
+                    }
+        });
     }
 
     bool headingMoved = false;
@@ -274,16 +287,18 @@ bool KeepTableRowsWhole(QTextDocument& doc, qreal pageHeight)
                     break;  // nothing more to do for this table
                 }
                 const qreal extra = ((pageOfTop(top) + 1) * pageHeight - top + beyond) / scale;
-                for (int column = 0; column < table->columns(); ++column) {
-                    QTextTableCell above = table->cellAt(row - 1, column);
-                    QTextTableCellFormat format = above.format().toTableCellFormat();
-                    const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding) ? format.bottomPadding()
-                                                                                                  : table->format().cellPadding();
-                    format.setBottomPadding(padding + extra);
-                    format.setProperty(kAddedPadding, format.doubleProperty(kAddedPadding) + extra);
-                    above.setFormat(format);
-                }
-                LayOutFrom(doc, table->firstPosition() - 1);
+                ChangeAndLayOutFrom(doc, table->firstPosition() - 1, [&] {
+                    for (int column = 0; column < table->columns(); ++column) {
+                        QTextTableCell above = table->cellAt(row - 1, column);
+                        QTextTableCellFormat format = above.format().toTableCellFormat();
+                        const qreal padding = format.hasProperty(QTextFormat::TableCellBottomPadding)
+                                                  ? format.bottomPadding()
+                                                  : table->format().cellPadding();
+                        format.setBottomPadding(padding + extra);
+                        format.setProperty(kAddedPadding, format.doubleProperty(kAddedPadding) + extra);
+                        above.setFormat(format);
+                    }
+                });
                 moved = true;
             }
         }
@@ -321,16 +336,18 @@ void KeepNotesWithSignatures(QTextDocument& doc, qreal pageHeight)
         return;
     // Measured without the breaks set inside it (a note moved to the next page would make the
     // part look taller than it is).
-    bool cleared = false;
+    std::vector<QTextBlock> broken;
     for (QTextBlock b = blocks.front().next(); b.isValid(); b = b.next())
-        if (b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto) {
-            QTextBlockFormat format = b.blockFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
-            QTextCursor(b).setBlockFormat(format);
-            cleared = true;
-        }
-    if (cleared)
-        LayOutFrom(doc, blocks.front().position());
+        if (b.blockFormat().pageBreakPolicy() != QTextFormat::PageBreak_Auto)
+            broken.push_back(b);
+    if (!broken.empty())
+        ChangeAndLayOutFrom(doc, blocks.front().position(), [&broken] {
+            for (const QTextBlock& b : broken) {
+                QTextBlockFormat format = b.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+                QTextCursor(b).setBlockFormat(format);
+            }
+        });
     const qreal bottom = layout->frameBoundingRect(frames.last()).bottom();
     for (const QTextBlock& start : blocks) {
         const qreal top = layout->blockBoundingRect(start).top();
@@ -374,8 +391,7 @@ void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
                 format.setProperty(kPlacedByLayout, true);
                 // The margin the layout applies also depends on the block before; measured until it lands.
                 for (int attempt = 0; attempt < 3; ++attempt) {
-                    QTextCursor(block).setBlockFormat(format);
-                    LayOutFrom(doc, block.position());
+                    ChangeAndLayOutFrom(doc, block.position(), [&] { QTextCursor(block).setBlockFormat(format); });
                     const qreal top = layout->blockBoundingRect(block).top();
                     if (std::fabs(top - target) < 1)
                         break;
@@ -390,17 +406,29 @@ void NoEmptyPageBeforeABreak(QTextDocument& doc, qreal pageHeight)
     }
 }
 
-// The sheet's document on the device's pages (body height only; head and foot are painted
-// apart), not laid out yet.
-std::unique_ptr<QTextDocument> Document(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight)
+// The page of a sheet's document: the device's page, body height only (head and foot are
+// painted apart).
+QSizeF DocumentPage(const QPagedPaintDevice& device, qreal headHeight)
+{
+    return {static_cast<qreal>(device.width()), BodyHeight(device, headHeight)};
+}
+
+// The sheet's document on the device's pages. With `paged`, its page is set before the content,
+// which is then laid out on it from the start; without, it has no page and no layout yet (a
+// document without a page is not laid out, however it is edited), until DocumentPage is set.
+std::unique_ptr<QTextDocument> Document(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight,
+                                        bool paged = true)
 {
     auto doc = std::make_unique<QTextDocument>();
     doc->documentLayout()->setPaintDevice(&device);
     doc->setDefaultFont(ChineseFont(kTextPoints));
     doc->setDefaultStyleSheet(QString::fromLatin1(kStyle));
     doc->setDocumentMargin(0);
-    // The page before the content: the content is then laid out on it from the start.
-    doc->setPageSize(QSizeF(device.width(), BodyHeight(device, headHeight)));
+    // The layout's format changes are never undone: no undo steps are kept for them.
+    doc->setUndoRedoEnabled(false);
+    // A null page, not the default one (a page without a height, on which the content would be
+    // laid out unbroken).
+    doc->setPageSize(paged ? DocumentPage(device, headHeight) : QSizeF(0, 0));
     doc->setHtml(sheet.Html(true));
     return doc;
 }
@@ -456,14 +484,12 @@ PageBreaks BreaksOf(QTextDocument& doc)
     return breaks;
 }
 
-// The sheet laid out again with the breaks found before: set all at once, one layout pass.
+// The sheet laid out again with the breaks found before: set all at once on the document before
+// it has a page, then laid out whole, once, when the page is set.
 std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& device, qreal headHeight,
                                       const PageBreaks& breaks)
 {
-    std::unique_ptr<QTextDocument> doc = Document(sheet, device, headHeight);
-    // One edit: the layout hears of the changes once, at its end.
-    QTextCursor edit(doc.get());
-    edit.beginEditBlock();
+    std::unique_ptr<QTextDocument> doc = Document(sheet, device, headHeight, false);
     for (const PageBreaks::Block& placed : breaks.blocks) {
         const QTextBlock block = doc->findBlockByNumber(placed.number);
         QTextBlockFormat format = block.blockFormat();
@@ -478,9 +504,7 @@ std::unique_ptr<QTextDocument> LayOut(const Sheet& sheet, QPagedPaintDevice& dev
         format.setBottomPadding(padded.bottomPadding);
         cell.setFormat(format);
     }
-    edit.endEditBlock();
-    // Laid out whole again, as after each break (see BreakBefore).
-    doc->markContentsDirty(0, doc->characterCount());
+    doc->setPageSize(DocumentPage(device, headHeight));
     if (doc->pageCount() != breaks.pages)
         throw std::logic_error("a sheet laid out again took other pages");
     return doc;
