@@ -6,6 +6,7 @@
 
 #include "calc/Constants.h"
 #include "calc/Derivation.h"
+#include "calc/Formulas.h"
 #include "calc/PercentText.h"
 #include "calc/ValveSelectionText.h"
 #include "runtime/NumberText.h"
@@ -236,7 +237,7 @@ std::vector<std::string> Assumptions(const CrossCheckResult& r, bool drainageCre
     std::vector<std::string> assumptions{
         r.input.mawp > 0
             ? "铭牌整定压力取 Pset = Pz − 0.1 MPa（表压）；最高允许工作压力 MAWP 取算例给出的设计压力 " + N(r.input.mawp) +
-                  " MPa（表压）；火灾工况允许超压 21%，P1 = 1.21·MAWP + 0.101325 MPa（绝压）。"
+                  " MPa（表压）；火灾工况允许超压 21%，" + std::string(formula::kApiFireP1.text) + " MPa（绝压）。"
             : "铭牌整定压力取 Pset = Pz − 0.1 MPa（表压），并视为最高允许工作压力 MAWP（未给出设计压力）；"
               "火灾工况允许超压 21%，P1 = 1.21·Pset + 0.101325 MPa（绝压）。MAWP 高于 Pset 时 API 面积会更小。",
         "比较的是泄放能力（面积 × 系数，即安全阀能排出的量）：本程序 A·K，K 为所购安全阀的流量系数；"

@@ -65,6 +65,10 @@ inline constexpr const Formula* kAll[] = {
     &kAGasSubcritical, &kAGasCritical, &kASteam, &kN, &kASteamHigh, &kALiquid,
     &kDFullLift, &kDFlat, &kDConical};
 
+// The API cross-check's relieving pressure in a fire: 21 % accumulation over the MAWP (design
+// pressure, else the nameplate set pressure Pset = Pz − 0.1) [MPa abs].
+inline constexpr Formula kApiFireP1{"P1", "P1 = 1.21·MAWP + 0.101325", "MPa", "API 521 / API 520 Part I"};
+
 }  // namespace formula
 
 }  // namespace calc

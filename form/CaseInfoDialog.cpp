@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "calc/Formulas.h"
+
 namespace form {
 
 CaseInfoDialog::CaseInfoDialog(const cases::Case& info, QWidget* parent)
@@ -32,8 +34,10 @@ CaseInfoDialog::CaseInfoDialog(const cases::Case& info, QWidget* parent)
     designPressure_->setObjectName(QLatin1String(cases::kDetailKeys[cases::kDesignPressureDetail]));
     designPressure_->setPlaceholderText(QStringLiteral("未给出"));
     designPressure_->setToolTip(QStringLiteral("容器的设计压力，作为最高允许工作压力 MAWP（MPa，表压）。不影响本程序的计算结果；"
-                                               "计算书据此列出压力基准并核对整定压力，API 对照计算取 P1 = 1.21·MAWP + 0.101325 MPa。"
-                                               "留空时以整定压力为 MAWP。随算例保存。"));
+                                               "计算书据此列出压力基准并核对整定压力，API 对照计算取 %1 MPa。"
+                                               "留空时以整定压力为 MAWP。随算例保存。")
+                                    .arg(QString::fromUtf8(calc::formula::kApiFireP1.text.data(),
+                                                           static_cast<qsizetype>(calc::formula::kApiFireP1.text.size()))));
     designProblem_->setObjectName(QStringLiteral("designPressureProblem"));
     designProblem_->setWordWrap(true);
     designProblem_->setStyleSheet(QStringLiteral("color: #a00000"));

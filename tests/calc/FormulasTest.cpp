@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "calc/Constants.h"
+#include "calc/CrossCheck.h"
+#include "calc/CrossCheckText.h"
 #include "calc/Derivation.h"
 #include "calc/Formulas.h"
 #include "tests/calc/CalcCases.h"
@@ -103,6 +105,20 @@ TEST(FormulaTable, EveryFormulaHasItsRow)
     for (const calc::Formula* formula : f::kAll)
         EXPECT_TRUE(std::any_of(kRows.begin(), kRows.end(), [&](const FormulaRow& row) { return row.formula == formula; }))
             << formula->text;
+}
+
+// The cross-check's P1 shows API's accumulation and the standard atmosphere, and its assumptions
+// quote it when the case gives a design pressure.
+TEST(ApiFormula, FireReliefPressureShowsItsConstantsAndIsQuoted)
+{
+    const std::string text(f::kApiFireP1.text);
+    EXPECT_TRUE(calc::ShowsFigure(text, calc::api::kFireAccumulation)) << text;
+    EXPECT_TRUE(calc::ShowsFigure(text, calc::units::kStandardAtmosphere)) << text;
+    calc::CrossCheckInput in = calc_cases::GasCase();
+    in.mawp = 1.5;
+    const std::vector<std::string> assumptions = calc::CrossCheckAssumptions(calc::CrossCheck(in), false);
+    ASSERT_FALSE(assumptions.empty());
+    EXPECT_NE(assumptions.front().find(text + " MPa（绝压）"), std::string::npos) << assumptions.front();
 }
 
 }  // namespace
