@@ -15,13 +15,20 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
   fonts-wqy-microhei fonts-droid-fallback xvfb xauth \
   desktop-file-utils appstream shared-mime-info qt6-translations-l10n poppler-utils \
   clang libclang-rt-14-dev libcsv-dev \
-  python3-iapws python3-fluids
+  python3-iapws python3-fluids ccache
 
 # What make test-platforms needs besides: GoogleTest's source, the aarch64 cross compiler, QEMU,
 # the 64-bit Windows cross compiler and Wine.
 PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Compilations go through ccache (installed with the packages): a rebuild, another build folder
+# or another clone of the sources compiles only what changed. Paths below the sources are hashed
+# relative to them, so clones in other folders share the cache.
+CCACHE_LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory bench-batch-cli bench-sheets clean test-platforms
 
@@ -44,7 +51,7 @@ missing=""; for p in $(1); do \
 endef
 
 configure: setup
-	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)"
+	@[ -f $(BUILD_DIR)/build.ninja ] || cmake -S . -B $(BUILD_DIR) -G "$(GENERATOR)" $(CCACHE_LAUNCHER)
 
 build: configure
 	cmake --build $(BUILD_DIR)
@@ -61,7 +68,7 @@ test: build sanitize-build fuzz-build
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize-build: setup
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || cmake -S . -B $(SANITIZE_DIR) -G "$(GENERATOR)" \
-	  -DCMAKE_BUILD_TYPE=Debug -DSVC_SANITIZE=ON -DSVC_BUILD_BENCH=OFF
+	  -DCMAKE_BUILD_TYPE=Debug -DSVC_SANITIZE=ON -DSVC_BUILD_BENCH=OFF $(CCACHE_LAUNCHER)
 	cmake --build $(SANITIZE_DIR)
 
 run: build
@@ -113,7 +120,8 @@ $(addprefix test-,$(PLATFORMS)): test-%: platforms-setup
 	  -DCMAKE_INSTALL_PREFIX=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest -DCMAKE_INSTALL_LIBDIR=lib >/dev/null
 	cmake --build $(PLATFORMS_DIR)/$*/googletest --target install >/dev/null
 	cmake -S . -B $(PLATFORMS_DIR)/$*/svc -G "$(GENERATOR)" -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/platforms/$*.cmake \
-	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest
+	  -DSVC_BUILD_GUI=OFF -DSVC_BUILD_BENCH=OFF -DGTest_DIR=$(CURDIR)/$(PLATFORMS_DIR)/$*/gtest/lib/cmake/GTest \
+	  $(CCACHE_LAUNCHER)
 	cmake --build $(PLATFORMS_DIR)/$*/svc
 	$(or $(RUN_TESTS_$*),cd $(PLATFORMS_DIR)/$*/svc && ctest --output-on-failure -j2)
 
@@ -135,7 +143,8 @@ FUZZ_TARGETS := number_reader_fuzz result_text_fuzz calculation_fuzz case_file_f
 .PHONY: fuzz fuzz-smoke fuzz-build clean-fuzz
 
 fuzz-build: setup
-	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S fuzz -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_CXX_COMPILER=clang++
+	@[ -f $(FUZZ_DIR)/build.ninja ] || cmake -S fuzz -B $(FUZZ_DIR) -G "$(GENERATOR)" -DCMAKE_CXX_COMPILER=clang++ \
+	  $(CCACHE_LAUNCHER)
 	cmake --build $(FUZZ_DIR)
 
 # $(call run-fuzzers,<seconds>): each target in turn; a finding prints the end of its log and fails.
