@@ -7,11 +7,9 @@
 #include <unistd.h>
 #include <cctype>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "calc/CrossCheckText.h"
 #include "calc/SelectionIndex.h"
@@ -252,14 +250,13 @@ Header ReadHeader(CsvReader& reader, const std::string& path)
     return header;
 }
 
-// A chosen valve that cannot be checked, refused at the cell at fault.
-void RefuseValveProblem(const Header& header, const ValveTexts& valve, const std::string& path, long line)
+// A chosen valve that cannot be checked, refused at the cell at fault; else the choice it makes.
+calc::ValveChoice CheckedValve(const Header& header, const ValveTexts& valve, const std::string& path, long line)
 {
-    auto problem = ValveFormProblem(valve);
+    calc::ValveChoice choice;
+    const auto problem = ValveProblemOrChoice(valve, choice);
     if (!problem)
-        problem = ValveNumberProblem(valve);
-    if (!problem)
-        return;
+        return choice;
     int column = 0;
     for (std::size_t i = 0; i < header.columns.size(); ++i)
         if (header.columns[i].kind == Column::Kind::Valve && header.columns[i].index == problem->key)
@@ -269,9 +266,10 @@ void RefuseValveProblem(const Header& header, const ValveTexts& valve, const std
 
 // The case one CSV record describes: a cell of a column sets that key; columns beyond the end
 // of a short record are not given.
-// `qFromIf97` tells whether the record asks for q from IAPWS-IF97 (the column q_from_if97 = 1).
+// `qFromIf97` tells whether the record asks for q from IAPWS-IF97 (the column q_from_if97 = 1);
+// `valve` is the chosen valve as read for its check.
 Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, const std::string& path, long line,
-                  bool& qFromIf97)
+                  bool& qFromIf97, calc::ValveChoice& valve)
 {
     qFromIf97 = false;
     if (cells.size() > header.columns.size())
@@ -321,7 +319,7 @@ Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, c
             break;
         }
     }
-    RefuseValveProblem(header, c.valve, path, line);
+    valve = CheckedValve(header, c.valve, path, line);
     return c;
 }
 
@@ -518,17 +516,8 @@ public:
             header.emplace_back(column);
         AppendCsvRecord(output.Buffer(), header, true);
 
-        // Rows are written on a second thread while the next ones are calculated, unless there is
-        // a row sink (the sheets are made where the rows are calculated) or a single core.
-        RowWriter writer(output, progress_, err_, keyOfColumn_, qColumn_, options_.rowSink,
-                         std::thread::hardware_concurrency() > 1);
-        try {
-            WriteRows(sources, writer);
-        } catch (...) {
-            writer.Finish();  // the rows before are written first; a failure to write them comes first
-            throw;
-        }
-        writer.Finish();
+        RowWriter writer(output, progress_, err_, keyOfColumn_, qColumn_, options_.rowSink);
+        WriteRows(sources, writer);
         // The calculation's line is done before the sheets tell their own progress.
         progress_.Done();
         if (options_.rowSink != nullptr)
@@ -541,17 +530,17 @@ public:
 private:
     void WriteRows(std::vector<Source>& sources, RowWriter& writer)
     {
-        cellOfColumns_.clear();
         for (Source& source : sources) {
             if (source.caseFile) {
                 RowWork& row = writer.Next();
                 row.cells = CellsOfCase(*source.caseFile);
                 row.messages.clear();
-                WriteRow(writer, row, cellOfColumns_.emplace_back(CellOfColumn(KeysOfCells())), *source.caseFile);
+                WriteRow(writer, row, CellOfColumn(KeysOfCells()), *source.caseFile,
+                         ValveChoiceOf(source.caseFile->valve));
                 continue;
             }
             OpenForRows(source, options_.standardInput);
-            const std::vector<int>& cellOfColumn = cellOfColumns_.emplace_back(CellOfColumn(source.header.keys));
+            const std::vector<int> cellOfColumn = CellOfColumn(source.header.keys);
             try {
                 for (;;) {
                     RowWork& row = writer.Next();
@@ -562,10 +551,11 @@ private:
                         Refuse(source.path, source.reader->Line(), 0,
                                "这一行重复了表头（几个表格首尾相接了？）；请删去这一行，或把各表格作为单独的输入文件给出");
                     bool qFromIf97 = false;
-                    const Case c = CaseOfRecord(source.header, cells, source.path, source.reader->Line(), qFromIf97);
+                    calc::ValveChoice valve;
+                    const Case c = CaseOfRecord(source.header, cells, source.path, source.reader->Line(), qFromIf97, valve);
                     row.messages.clear();
                     HintAtCommas(source, cells, row.messages);
-                    WriteRow(writer, row, cellOfColumn, c, qFromIf97);
+                    WriteRow(writer, row, cellOfColumn, c, valve, qFromIf97);
                 }
             } catch (const TableProblem& problem) {
                 Refuse(source.path, problem.line(), problem.column(), problem.what());
@@ -619,7 +609,7 @@ private:
     // the columns it does not give, the q q_from_if97 filled in, and the notes on both), handed to
     // the writer.
     void WriteRow(RowWriter& writer, RowWork& row, const std::vector<int>& cellOfColumn, const Case& given,
-                  bool qFromIf97 = false)
+                  const calc::ValveChoice& valve, bool qFromIf97 = false)
     {
         std::optional<Case> withQ;  // the case with q filled in, when q_from_if97 asks for it
         row.filled.clear();         // what q_from_if97 did, for the check column
@@ -635,9 +625,9 @@ private:
             startValues = startValues || cell < 0 || static_cast<std::size_t>(cell) >= row.cells.size();
         if (startValues)
             row.used = CellsOfCase(c);
-        row.result = calculator_.Calculate(c);
+        row.result = calculator_.Calculate(c, valve);
         row.ignored = WaterIgnored(c);
-        row.sinkCase = &c;  // for the row sink, which is called before Submit returns
+        row.sinkCase = &c;
         writer.Submit();
     }
 
@@ -675,7 +665,6 @@ private:
     std::vector<std::string> outputKeys_;
     std::vector<int> keyOfColumn_;  // each output column's position in KeysOfCells()
     int qColumn_ = -1;              // the output column of q, −1 when none
-    std::deque<std::vector<int>> cellOfColumns_;  // each input's, where its rows point
     int hints_ = 0;
 };
 

@@ -76,110 +76,17 @@ void BatchOutput::Fail(const FileError& error) const
 }
 
 RowWriter::RowWriter(BatchOutput& output, Progress& progress, std::FILE* err, std::vector<int> keyOfColumn,
-                     int qColumn, BatchRowSink* sink, bool threaded)
+                     int qColumn, BatchRowSink* sink)
     : output_(output), progress_(progress), err_(err), keyOfColumn_(std::move(keyOfColumn)), qColumn_(qColumn),
-      sink_(sink), filling_(std::make_unique<Batch>())
+      sink_(sink)
 {
-    if (threaded && sink_ == nullptr)
-        thread_ = std::thread([this] { Work(); });
-}
-
-RowWriter::~RowWriter()
-{
-    if (!thread_.joinable())
-        return;
-    {
-        const std::lock_guard lock(mutex_);
-        finishing_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-}
-
-RowWork& RowWriter::Next()
-{
-    Batch& batch = *filling_;
-    if (batch.count == batch.rows.size())
-        batch.rows.emplace_back();
-    return batch.rows[batch.count];
-}
-
-void RowWriter::Submit()
-{
-    if (!thread_.joinable()) {
-        Write(filling_->rows[0]);
-        return;
-    }
-    if (++filling_->count == kRowsPerBatch)
-        HandOver();
-}
-
-void RowWriter::HandOver()
-{
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return waiting_.size() < kBatchesWaiting || failure_; });
-    if (failure_)
-        std::rethrow_exception(failure_);
-    waiting_.push_back(std::move(filling_));
-    if (!spare_.empty()) {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
-    } else {
-        filling_ = std::make_unique<Batch>();
-    }
-    lock.unlock();
-    changed_.notify_all();
-}
-
-void RowWriter::Finish()
-{
-    if (!thread_.joinable())
-        return;
-    {
-        const std::lock_guard lock(mutex_);
-        if (filling_->count > 0 && !failure_)
-            waiting_.push_back(std::move(filling_));
-        finishing_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-    if (failure_)
-        std::rethrow_exception(failure_);
-}
-
-void RowWriter::Work()
-{
-    for (;;) {
-        std::unique_ptr<Batch> batch;
-        {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [this] { return !waiting_.empty() || finishing_; });
-            if (waiting_.empty())
-                return;
-            batch = std::move(waiting_.front());
-            waiting_.pop_front();
-        }
-        changed_.notify_all();
-        try {
-            for (std::size_t i = 0; i < batch->count; ++i)
-                Write(batch->rows[i]);
-        } catch (...) {
-            const std::lock_guard lock(mutex_);
-            failure_ = std::current_exception();
-            waiting_.clear();
-            changed_.notify_all();
-            return;
-        }
-        batch->count = 0;
-        const std::lock_guard lock(mutex_);
-        spare_.push_back(std::move(batch));
-    }
 }
 
 // A column the row does not give (another input's column, or a short row) shows the value the
 // calculation used: the window's start value.
-void RowWriter::Write(RowWork& row)
+void RowWriter::Submit()
 {
+    RowWork& row = row_;
     if (!row.messages.empty()) {
         progress_.EndLine();
         std::fwrite(row.messages.data(), 1, row.messages.size(), err_);
