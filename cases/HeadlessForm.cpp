@@ -76,7 +76,9 @@ HeadlessCalculator::~HeadlessCalculator()
     calc::Frm1 = previousForm_;
 }
 
-CaseResult HeadlessCalculator::Calculate(const Case& c)
+CaseResult HeadlessCalculator::Calculate(const Case& c) { return Calculate(c, ValveChoiceOf(c.valve)); }
+
+CaseResult HeadlessCalculator::Calculate(const Case& c, const calc::ValveChoice& valve)
 {
     HeadlessForm form(c);
     CaseResult result;
@@ -91,7 +93,6 @@ CaseResult HeadlessCalculator::Calculate(const Case& c)
         result.editsRead = form.Read();
         calculationEnded = true;
         memo.Reuse();
-        const calc::ValveChoice valve = ValveChoiceOf(c.valve);
         calc::CrossCheckCase crossCase = calc::CrossCheckCaseOfForm(values);
         crossCase.input.mawp = DesignPressureValue(c.designPressure).value_or(0.0);
         calc::UseChosenCoefficient(crossCase.input, valve);

@@ -82,6 +82,8 @@ public:
     HeadlessCalculator& operator=(const HeadlessCalculator&) = delete;
 
     CaseResult Calculate(const Case& c);
+    // The same, with the case's valve as ValveChoiceOf(c.valve) gives it, already read.
+    CaseResult Calculate(const Case& c, const calc::ValveChoice& valve);
     // The relieving pressure the case's q belongs to (Ps for steam, Pd otherwise) [MPa], quietly;
     // nothing when it cannot be worked out.
     std::optional<double> LatentHeatPressure(const Case& c);
