@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "calc/CrossCheckText.h"
 #include "calc/SelectionIndex.h"
@@ -361,7 +362,28 @@ struct Source {
     std::unique_ptr<CsvReader> reader;
     Header header;
     std::optional<FileIdentity> reopened;  // the regular file closed after its header
+    // Its size and modification time then, and the encoding its reader decided from the whole of
+    // it: taken again, without reading the file through, when the file is unchanged.
+    off_t size = 0;
+    std::pair<long long, long> modified;
+    std::optional<bool> gb18030;
 };
+
+// A file's modification time: seconds and nanoseconds.
+std::pair<long long, long> Modified(const struct stat& st)
+{
+#if defined(__APPLE__)
+    return {st.st_mtimespec.tv_sec, st.st_mtimespec.tv_nsec};
+#else
+    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+#endif
+}
+
+bool Unchanged(const Source& source, const struct stat& st)
+{
+    return source.reopened && FileIdentity{st.st_dev, st.st_ino} == *source.reopened && st.st_size == source.size
+           && Modified(st) == source.modified;
+}
 
 void OpenTable(Source& source, std::FILE* standardInput)
 {
@@ -371,6 +393,9 @@ void OpenTable(Source& source, std::FILE* standardInput)
         Refuse(source.path, 0, 0, std::string("无法读取（") + error.what() + "）");
     }
     source.reader = std::make_unique<CsvReader>(source.stream.get());
+    struct stat st {};
+    if (source.gb18030 && fstat(fileno(source.stream.get()), &st) == 0 && Unchanged(source, st))
+        source.reader->AssumeEncoding(*source.gb18030);
     source.header = ReadHeader(*source.reader, source.path);
 }
 
@@ -381,6 +406,10 @@ void CloseUntilRows(Source& source)
     if (fstat(fileno(source.stream.get()), &st) != 0 || !S_ISREG(st.st_mode) || IsStandardStream(source.path))
         return;
     source.reopened = FileIdentity{st.st_dev, st.st_ino};
+    source.size = st.st_size;
+    source.modified = Modified(st);
+    if (source.reader->EncodingFromWholeFile())
+        source.gb18030 = source.reader->IsGb18030();
     source.reader.reset();
     source.stream.reset();
 }
