@@ -213,18 +213,13 @@ std::optional<ValveProblem> CheckNumbers(const ValveTexts& v, calc::ValveChoice*
         return ValveProblem{kValveDnInKey, std::move(*problem)};
     if (auto problem = DnProblem("出口通径", v.dnOut))
         return ValveProblem{kValveDnOutKey, std::move(*problem)};
-    Figure pn = PnFigure(v.pn);
-    if (pn.problem)
-        return ValveProblem{kValvePnKey, std::move(*pn.problem)};
-    Figure area = AreaFigure(v.area);
-    if (area.problem)
-        return ValveProblem{kValveAreaKey, std::move(*area.problem)};
-    Figure k = KFigure(v.k);
-    if (k.problem)
-        return ValveProblem{kValveKKey, std::move(*k.problem)};
-    Figure kb = KbFigure(v.kb);
-    if (kb.problem)
-        return ValveProblem{kValveKbKey, std::move(*kb.problem)};
+    // The figures in the order their problems are told.
+    enum { kPn, kArea, kK, kKb };
+    Figure figures[] = {PnFigure(v.pn), AreaFigure(v.area), KFigure(v.k), KbFigure(v.kb)};
+    constexpr int kKeys[] = {kValvePnKey, kValveAreaKey, kValveKKey, kValveKbKey};
+    for (int i = kPn; i <= kKb; ++i)
+        if (figures[i].problem)
+            return ValveProblem{kKeys[i], std::move(*figures[i].problem)};
     // The maker's area and K_r decide the capacity together, with a letter or without one.
     const char* const bothOrNeither = "（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）";
     if (!v.area.empty() && v.k.empty())
@@ -236,7 +231,7 @@ std::optional<ValveProblem> CheckNumbers(const ValveTexts& v, calc::ValveChoice*
                                             ? std::string("填了额定排量系数 K 而没有面积")
                                             : std::string("选了 API 526 字母又填了额定排量系数 K，还须填面积") + bothOrNeither};
     if (choice != nullptr)
-        *choice = ChoiceOf(v, area.value, k.value, kb.value, pn.value);
+        *choice = ChoiceOf(v, figures[kArea].value, figures[kK].value, figures[kKb].value, figures[kPn].value);
     return std::nullopt;
 }
 
