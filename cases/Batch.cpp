@@ -12,10 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "calc/CrossCheckText.h"
 #include "calc/SelectionIndex.h"
 #include "calc/WaterNotes.h"
-#include "calc/ValveSelectionText.h"
 #include "cases/BatchWriter.h"
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
@@ -349,7 +347,6 @@ std::string RowsLine(long rows, double perSecond)
     std::snprintf(line, sizeof line, "已计算 %ld 行，每秒 %.0f 行", rows, perSecond);
     return line;
 }
-
 
 // One input: a case file read whole; a table's header first and its rows as the output is
 // written. A regular file is closed after its header and opened again for its rows, so that one
