@@ -10,11 +10,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
-#include "calc/CrossCheckText.h"
 #include "calc/SelectionIndex.h"
 #include "calc/WaterNotes.h"
-#include "calc/ValveSelectionText.h"
+#include "cases/BatchWriter.h"
 #include "cases/CaseFile.h"
 #include "cases/CsvTable.h"
 #include "cases/FileAccess.h"
@@ -34,10 +34,7 @@ namespace {
 struct InputError {
     std::string message;
 };
-// A problem with the output, naming it; and a command that cannot be run as given.
-struct OutputError {
-    std::string message;
-};
+// A command that cannot be run as given.
 struct UsageError {
     std::string message;
 };
@@ -253,14 +250,13 @@ Header ReadHeader(CsvReader& reader, const std::string& path)
     return header;
 }
 
-// A chosen valve that cannot be checked, refused at the cell at fault.
-void RefuseValveProblem(const Header& header, const ValveTexts& valve, const std::string& path, long line)
+// A chosen valve that cannot be checked, refused at the cell at fault; else the choice it makes.
+calc::ValveChoice CheckedValve(const Header& header, const ValveTexts& valve, const std::string& path, long line)
 {
-    auto problem = ValveFormProblem(valve);
+    calc::ValveChoice choice;
+    const auto problem = ValveProblemOrChoice(valve, choice);
     if (!problem)
-        problem = ValveNumberProblem(valve);
-    if (!problem)
-        return;
+        return choice;
     int column = 0;
     for (std::size_t i = 0; i < header.columns.size(); ++i)
         if (header.columns[i].kind == Column::Kind::Valve && header.columns[i].index == problem->key)
@@ -270,9 +266,10 @@ void RefuseValveProblem(const Header& header, const ValveTexts& valve, const std
 
 // The case one CSV record describes: a cell of a column sets that key; columns beyond the end
 // of a short record are not given.
-// `qFromIf97` tells whether the record asks for q from IAPWS-IF97 (the column q_from_if97 = 1).
+// `qFromIf97` tells whether the record asks for q from IAPWS-IF97 (the column q_from_if97 = 1);
+// `valve` is the chosen valve as read for its check.
 Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, const std::string& path, long line,
-                  bool& qFromIf97)
+                  bool& qFromIf97, calc::ValveChoice& valve)
 {
     qFromIf97 = false;
     if (cells.size() > header.columns.size())
@@ -322,7 +319,7 @@ Case CaseOfRecord(const Header& header, const std::vector<std::string>& cells, c
             break;
         }
     }
-    RefuseValveProblem(header, c.valve, path, line);
+    valve = CheckedValve(header, c.valve, path, line);
     return c;
 }
 
@@ -344,55 +341,6 @@ std::vector<std::string> CellsOfCase(const Case& c)
     return cells;
 }
 
-// The output: to standard output as it goes, or to a file that exists only once all is written.
-class Output {
-public:
-    Output(const std::string& path, std::FILE* out) : path_(path)
-    {
-        try {
-            file_ = std::make_unique<OutputFile>(path, out);
-        } catch (const FileError& error) {
-            Fail(error);
-        }
-        // A byte-order mark, so that spreadsheet programs read the Chinese texts as UTF-8.
-        if (!path.empty() && !IsStandardStream(path))
-            buffer_ = "\xEF\xBB\xBF";
-    }
-
-    std::string& Buffer() { return buffer_; }
-
-    void Flush()
-    {
-        try {
-            file_->Write(buffer_.data(), buffer_.size());
-        } catch (const FileError& error) {
-            Fail(error);
-        }
-        buffer_.clear();
-    }
-
-    void Commit()
-    {
-        Flush();
-        try {
-            file_->Commit();
-        } catch (const FileError& error) {
-            Fail(error);
-        }
-    }
-
-private:
-    [[noreturn]] void Fail(const FileError& error) const
-    {
-        const std::string name = path_.empty() || IsStandardStream(path_) ? "<标准输出>" : path_;
-        throw OutputError{name + ": 无法写入（" + error.what() + "）"};
-    }
-
-    std::unique_ptr<OutputFile> file_;  // a file is discarded unless committed
-    std::string path_;
-    std::string buffer_;
-};
-
 // The calculation's progress line.
 std::string RowsLine(long rows, double perSecond)
 {
@@ -400,8 +348,6 @@ std::string RowsLine(long rows, double perSecond)
     std::snprintf(line, sizeof line, "已计算 %ld 行，每秒 %.0f 行", rows, perSecond);
     return line;
 }
-
-constexpr std::size_t kFlushBytes = 64 * 1024;
 
 // One input: a case file read whole; a table's header first and its rows as the output is
 // written. A regular file is closed after its header and opened again for its rows, so that one
@@ -414,7 +360,28 @@ struct Source {
     std::unique_ptr<CsvReader> reader;
     Header header;
     std::optional<FileIdentity> reopened;  // the regular file closed after its header
+    // Its size and modification time then, and the encoding its reader decided from the whole of
+    // it: taken again, without reading the file through, when the file is unchanged.
+    off_t size = 0;
+    std::pair<long long, long> modified;
+    std::optional<bool> gb18030;
 };
+
+// A file's modification time: seconds and nanoseconds.
+std::pair<long long, long> Modified(const struct stat& st)
+{
+#if defined(__APPLE__)
+    return {st.st_mtimespec.tv_sec, st.st_mtimespec.tv_nsec};
+#else
+    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+#endif
+}
+
+bool Unchanged(const Source& source, const struct stat& st)
+{
+    return source.reopened && FileIdentity{st.st_dev, st.st_ino} == *source.reopened && st.st_size == source.size
+           && Modified(st) == source.modified;
+}
 
 void OpenTable(Source& source, std::FILE* standardInput)
 {
@@ -424,6 +391,9 @@ void OpenTable(Source& source, std::FILE* standardInput)
         Refuse(source.path, 0, 0, std::string("无法读取（") + error.what() + "）");
     }
     source.reader = std::make_unique<CsvReader>(source.stream.get());
+    struct stat st {};
+    if (source.gb18030 && fstat(fileno(source.stream.get()), &st) == 0 && Unchanged(source, st))
+        source.reader->AssumeEncoding(*source.gb18030);
     source.header = ReadHeader(*source.reader, source.path);
 }
 
@@ -434,6 +404,10 @@ void CloseUntilRows(Source& source)
     if (fstat(fileno(source.stream.get()), &st) != 0 || !S_ISREG(st.st_mode) || IsStandardStream(source.path))
         return;
     source.reopened = FileIdentity{st.st_dev, st.st_ino};
+    source.size = st.st_size;
+    source.modified = Modified(st);
+    if (source.reader->EncodingFromWholeFile())
+        source.gb18030 = source.reader->IsGb18030();
     source.reader.reset();
     source.stream.reset();
 }
@@ -561,7 +535,7 @@ public:
             keyOfColumn_.push_back(at);
         }
 
-        Output output(options_.output, out_);
+        BatchOutput output(options_.output, out_);
         if (options_.rowSink != nullptr)
             options_.rowSink->Begin();
         std::vector<std::string_view> header(keys.begin(), keys.end());
@@ -569,30 +543,8 @@ public:
             header.emplace_back(column);
         AppendCsvRecord(output.Buffer(), header, true);
 
-        for (Source& source : sources) {
-            if (source.caseFile) {
-                WriteRow(output, CellOfColumn(KeysOfCells()), CellsOfCase(*source.caseFile), *source.caseFile);
-                continue;
-            }
-            OpenForRows(source, options_.standardInput);
-            const std::vector<int> cellOfColumn = CellOfColumn(source.header.keys);
-            std::vector<std::string> cells;
-            try {
-                while (source.reader->Next(cells)) {
-                    if (cells == source.header.texts)
-                        Refuse(source.path, source.reader->Line(), 0,
-                               "这一行重复了表头（几个表格首尾相接了？）；请删去这一行，或把各表格作为单独的输入文件给出");
-                    bool qFromIf97 = false;
-                    const Case c = CaseOfRecord(source.header, cells, source.path, source.reader->Line(), qFromIf97);
-                    HintAtCommas(source, cells);
-                    WriteRow(output, cellOfColumn, cells, c, qFromIf97);
-                }
-            } catch (const TableProblem& problem) {
-                Refuse(source.path, problem.line(), problem.column(), problem.what());
-            }
-            source.reader.reset();
-            source.stream.reset();
-        }
+        RowWriter writer(output, progress_, err_, keyOfColumn_, qColumn_, options_.rowSink);
+        WriteRows(sources, writer);
         // The calculation's line is done before the sheets tell their own progress.
         progress_.Done();
         if (options_.rowSink != nullptr)
@@ -603,9 +555,46 @@ public:
     void EndProgressLine() { progress_.EndLine(); }
 
 private:
+    void WriteRows(std::vector<Source>& sources, RowWriter& writer)
+    {
+        for (Source& source : sources) {
+            if (source.caseFile) {
+                RowWork& row = writer.Next();
+                row.cells = CellsOfCase(*source.caseFile);
+                row.messages.clear();
+                WriteRow(writer, row, CellOfColumn(KeysOfCells()), *source.caseFile,
+                         ValveChoiceOf(source.caseFile->valve));
+                continue;
+            }
+            OpenForRows(source, options_.standardInput);
+            const std::vector<int> cellOfColumn = CellOfColumn(source.header.keys);
+            try {
+                for (;;) {
+                    RowWork& row = writer.Next();
+                    std::vector<std::string>& cells = row.cells;
+                    if (!source.reader->Next(cells))
+                        break;
+                    if (cells == source.header.texts)
+                        Refuse(source.path, source.reader->Line(), 0,
+                               "这一行重复了表头（几个表格首尾相接了？）；请删去这一行，或把各表格作为单独的输入文件给出");
+                    bool qFromIf97 = false;
+                    calc::ValveChoice valve;
+                    const Case c = CaseOfRecord(source.header, cells, source.path, source.reader->Line(), qFromIf97, valve);
+                    row.messages.clear();
+                    HintAtCommas(source, cells, row.messages);
+                    WriteRow(writer, row, cellOfColumn, c, valve, qFromIf97);
+                }
+            } catch (const TableProblem& problem) {
+                Refuse(source.path, problem.line(), problem.column(), problem.what());
+            }
+            source.reader.reset();
+            source.stream.reset();
+        }
+    }
+
     // A comma in a number ("1,4", "1,400") where the regional settings read a point: the row's
     // error column will say the text is no number; this says where and what to write instead.
-    void HintAtCommas(const Source& source, const std::vector<std::string>& cells)
+    void HintAtCommas(const Source& source, const std::vector<std::string>& cells, std::string& hints)
     {
         constexpr int kMaxHints = 20;
         if (rt::DecimalSeparator() == ',' || hints_ > kMaxHints)
@@ -619,17 +608,15 @@ private:
                 || cell.find_first_not_of("0123456789,.+- ") != std::string::npos || comma == 0
                 || std::isdigit(static_cast<unsigned char>(cell[comma - 1])) == 0)
                 continue;
-            progress_.EndLine();
             if (++hints_ > kMaxHints) {
-                std::fprintf(err_, "safety-valve-calc: （其余的同类提示从略）\n");
+                hints += "safety-valve-calc: （其余的同类提示从略）\n";
                 return;
             }
-            std::fprintf(err_, "safety-valve-calc: %s:%ld:%zu: 提示：“%s”中的逗号既不是小数点也不能作千位分隔，"
-                               "这个值不会被当作数；请写成不带逗号的数，小数点用“.”（例如 1400 或 1.4）\n",
-                         Shown(source.path).c_str(), source.reader->Line(), i + 1, Printable(cell).c_str());
+            hints += "safety-valve-calc: " + Shown(source.path) + ":" + std::to_string(source.reader->Line()) + ":"
+                     + std::to_string(i + 1) + ": 提示：“" + Printable(cell)
+                     + "”中的逗号既不是小数点也不能作千位分隔，这个值不会被当作数；请写成不带逗号的数，小数点用“.”（例如 1400 或 1.4）\n";
         }
     }
-
 
     // For each output column, the input's cell that holds it, or −1.
     std::vector<int> CellOfColumn(const std::vector<std::string>& inputKeys) const
@@ -645,59 +632,32 @@ private:
         return cellOf;
     }
 
-    // A column the row does not give (another input's column, or a short row) shows the value
-    // the calculation used: the window's start value.
-    void WriteRow(Output& output, const std::vector<int>& cellOfColumn, const std::vector<std::string>& cells,
-                  const Case& given, bool qFromIf97 = false)
+    // The row calculated, with what its output row shows beside the results (the start values of
+    // the columns it does not give, the q q_from_if97 filled in, and the notes on both), handed to
+    // the writer.
+    void WriteRow(RowWriter& writer, RowWork& row, const std::vector<int>& cellOfColumn, const Case& given,
+                  const calc::ValveChoice& valve, bool qFromIf97 = false)
     {
         std::optional<Case> withQ;  // the case with q filled in, when q_from_if97 asks for it
-        std::string filled;         // what q_from_if97 did, for the check column
+        row.filled.clear();         // what q_from_if97 did, for the check column
         if (qFromIf97)
-            filled = FillLatentHeat(withQ.emplace(given));
+            row.filled = FillLatentHeat(withQ.emplace(given));
         const Case& c = withQ ? *withQ : given;
-        row_.clear();
+        row.cellOf = &cellOfColumn;
+        row.qFilled = qFromIf97;
+        if (qFromIf97)
+            row.q = c.Field(kLatentHeatField);
         bool startValues = false;
         for (const int cell : cellOfColumn)
-            startValues = startValues || cell < 0 || static_cast<std::size_t>(cell) >= cells.size();
+            startValues = startValues || cell < 0 || static_cast<std::size_t>(cell) >= row.cells.size();
         if (startValues)
-            used_ = CellsOfCase(c);
+            row.used = CellsOfCase(c);
         // The sheet's parts (derivation, basis, notes) only for a sink that prints sheets.
-        const CaseReport result = calculator_.Calculate(
-            c, options_.rowSink != nullptr ? ReportParts::WithSheet : ReportParts::Assessment);
-        for (std::size_t column = 0; column < cellOfColumn.size(); ++column) {
-            const int cell = cellOfColumn[column];
-            const int used = keyOfColumn_[column];
-            if (qFromIf97 && static_cast<int>(column) == qColumn_)
-                row_.emplace_back(c.Field(kLatentHeatField));  // the q the calculation used
-            else if (cell >= 0 && static_cast<std::size_t>(cell) < cells.size())
-                row_.emplace_back(cells[cell]);
-            else if (used >= 0 && static_cast<std::size_t>(used) < used_.size())
-                row_.emplace_back(used_[used]);
-            else
-                row_.emplace_back();
-        }
-        for (const std::string& text : result.results)
-            row_.emplace_back(text);
-        row_.emplace_back(result.error);
-        row_.emplace_back(result.mathErrors);
-        crossCells_ = result.completed ? calc::CrossCheckCells(result.crossCheck) : CrossCells{};
-        if (result.error.empty())  // a row that stopped has an empty check
-            AppendNotes(crossCells_.back(), WaterIgnored(c), filled, result.waterNotes);
-        for (const std::string& cell : crossCells_)
-            row_.emplace_back(cell);
-        valveCells_ = result.completed ? calc::ValveSelectionCells(result.selection, result.valveFindings)
-                                          : std::array<std::string, 5>{};
-        for (const std::string& cell : valveCells_)
-            row_.emplace_back(cell);
-        row_.emplace_back(calc::CaseStatusKey(result.verdict.status));
-        statusReason_ = result.verdict.Reason();
-        row_.emplace_back(statusReason_);
-        AppendCsvRecord(output.Buffer(), row_);
-        if (options_.rowSink != nullptr)
-            options_.rowSink->Row(c, result);
-        if (output.Buffer().size() >= kFlushBytes)
-            output.Flush();
-        progress_.Step();
+        row.result = calculator_.Calculate(c, options_.rowSink != nullptr ? ReportParts::WithSheet : ReportParts::Assessment,
+                                           &valve);
+        row.ignored = WaterIgnored(c);
+        row.sinkCase = &c;
+        writer.Submit();
     }
 
     // q_from_if97: q of a steam case, or of a liquid case marked as water, becomes IAPWS-IF97's h_fg
@@ -726,28 +686,6 @@ private:
         return std::string(kWaterKey) + " = 1 只用于液体，本行介质为气体，未予采用。";
     }
 
-    static void AppendNotes(std::string& check, const std::string& ignored, const std::string& filled,
-                            const std::vector<std::string>& notes)
-    {
-        // After the cross-check's own text: what was not used, what q_from_if97 did, then the notes. When q could not
-        // be filled because the pressure is outside IF97's range, the note giving the same reason
-        // for the same pressure is not repeated.
-        const auto append = [&check](const std::string& text) {
-            if (!check.empty() && !text.empty())
-                check += ' ';
-            check += text;
-        };
-        append(ignored);
-        append(filled);
-        const std::size_t reasonEnd = filled.find("，q 未填");
-        const std::size_t reasonStart = filled.find(calc::kWaterNotePrefix);
-        const std::string reason = reasonEnd == std::string::npos || reasonStart == std::string::npos
-            ? std::string() : filled.substr(reasonStart, reasonEnd + std::string("，").size() - reasonStart);
-        for (const std::string& note : notes)
-            if (reason.empty() || note.compare(0, reason.size(), reason) != 0)
-                append(note);
-    }
-
     const BatchOptions& options_;
     std::FILE* out_;
     std::FILE* err_;
@@ -756,13 +694,7 @@ private:
     std::vector<std::string> outputKeys_;
     std::vector<int> keyOfColumn_;  // each output column's position in KeysOfCells()
     int qColumn_ = -1;              // the output column of q, −1 when none
-    std::vector<std::string> used_;
-    std::vector<std::string_view> row_;
-    using CrossCells = decltype(calc::CrossCheckCells(calc::CrossCheckResult{}));
-    CrossCells crossCells_;
     int hints_ = 0;
-    std::array<std::string, 5> valveCells_;
-    std::string statusReason_;
 };
 
 void PrintError(std::FILE* err, const std::string& message)
@@ -794,11 +726,7 @@ int RunBatch(const BatchOptions& options, std::FILE* out, std::FILE* err)
         run.EndProgressLine();
         PrintError(err, problem.what());
         return kBatchInputError;
-    } catch (const OutputError& error) {
-        run.EndProgressLine();
-        PrintError(err, error.message);
-        return kBatchOutputError;
-    } catch (const BatchOutputFailure& failure) {  // the row sink's file
+    } catch (const BatchOutputFailure& failure) {  // the result table's or the row sink's file
         run.EndProgressLine();
         PrintError(err, failure.what());
         return kBatchOutputError;

@@ -51,11 +51,20 @@ std::string& DetailText(Case& c, int key)
 
 const std::string& DetailText(const Case& c, int key) { return DetailText(const_cast<Case&>(c), key); }
 
-std::optional<std::string> DesignPressureProblem(const std::string& text)
+namespace {
+
+// A design pressure read once: its value, or why it is none (nothing for an empty text). The
+// message quotes the text only when there is one to give.
+struct DesignPressureReading {
+    std::optional<double> value;
+    std::optional<std::string> problem;
+};
+
+DesignPressureReading ReadDesignPressure(const std::string& text)
 {
     if (text.empty())
-        return std::nullopt;
-    const std::string shown = "“" + Printable(text) + "”";
+        return {};
+    const auto shown = [&text] { return "“" + Printable(text) + "”"; };
     double value = 0;
     try {
         const rt::Extended read = rt::StrToFloat(text);
@@ -65,21 +74,20 @@ std::optional<std::string> DesignPressureProblem(const std::string& text)
             value = HUGE_VAL;  // beyond a double: out of range below
         }
     } catch (const rt::Exception&) {
-        return shown + "不是数（应为以 MPa 计的表压，例如 1.6）";
+        return {std::nullopt, shown() + "不是数（应为以 MPa 计的表压，例如 1.6）"};
     }
     if (!(value > 0))
-        return shown + "应大于 0 MPa（表压）";
+        return {std::nullopt, shown() + "应大于 0 MPa（表压）"};
     if (!(value <= kMaxDesignPressure))
-        return shown + "超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）";
-    return std::nullopt;
+        return {std::nullopt, shown() + "超出 0–100 MPa（表压）的范围（是否按 kPa 填写了？）"};
+    return {value, std::nullopt};
 }
 
-std::optional<double> DesignPressureValue(const std::string& text)
-{
-    if (text.empty() || DesignPressureProblem(text))
-        return std::nullopt;
-    return rt::ToDouble(rt::StrToFloat(text)).value();
-}
+}  // namespace
+
+std::optional<std::string> DesignPressureProblem(const std::string& text) { return ReadDesignPressure(text).problem; }
+
+std::optional<double> DesignPressureValue(const std::string& text) { return ReadDesignPressure(text).value; }
 
 void CopyCaseInfo(const Case& info, Case& c)
 {

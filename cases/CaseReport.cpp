@@ -57,7 +57,7 @@ std::size_t EditBit(std::string_view edit)
 }
 
 CaseReport ReportOfRun(const Case& c, CalculationRecord record, const calc::CalculationValues* values,
-                       ReportParts parts)
+                       ReportParts parts, const calc::ValveChoice* valve)
 {
     CaseReport report;
     static_cast<CalculationRecord&>(report) = std::move(record);
@@ -71,14 +71,14 @@ CaseReport ReportOfRun(const Case& c, CalculationRecord record, const calc::Calc
     }
     if (parts == ReportParts::WithSheet)
         AddSheetParts(report, c);
-    Assess(report, c);
+    Assess(report, c, valve);
     return report;
 }
 
-void Assess(CaseReport& report, const Case& c)
+void Assess(CaseReport& report, const Case& c, const calc::ValveChoice* given)
 {
     if (report.completed) {
-        const calc::ValveChoice valve = ValveChoiceOf(c.valve);
+        const calc::ValveChoice valve = given != nullptr ? *given : ValveChoiceOf(c.valve);
         // R takes the chosen valve's coefficient; the gathered case itself keeps the K field.
         calc::CrossCheckCase crossCase = report.crossCase;
         crossCase.input.mawp = DesignPressureValue(c.designPressure).value_or(0.0);

@@ -81,12 +81,13 @@ enum class ReportParts { Assessment, WithSheet };
 // `values` when it completed (nullptr when it stopped), `record` as the form recorded it. Must be
 // called while the form the calculation ran on is still calc::Frm1, before anything changes it:
 // the cross-check and the selection gather the fields the calculation read from it.
+// `valve`, when given, is the case's valve as ValveChoiceOf(c.valve) gives it, already read.
 CaseReport ReportOfRun(const Case& c, CalculationRecord record, const calc::CalculationValues* values,
-                       ReportParts parts = ReportParts::WithSheet);
+                       ReportParts parts = ReportParts::WithSheet, const calc::ValveChoice* valve = nullptr);
 
 // The cross-check, the water notes, the selection, its findings and the one status again, with
 // the options of `c` (its drainage, design pressure, chosen valve and water mark), from what the
 // report kept; the calculation is not run.
-void Assess(CaseReport& report, const Case& c);
+void Assess(CaseReport& report, const Case& c, const calc::ValveChoice* valve = nullptr);
 
 }  // namespace cases

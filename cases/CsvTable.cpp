@@ -445,6 +445,11 @@ void CsvReader::DetectFormat()
     csv_set_delim(parser_, static_cast<unsigned char>(separator_));
     if (byteOrderMark)
         return;  // UTF-8
+    if (assumedGb18030_) {
+        wholeFileChecked_ = true;
+        gb18030_ = *assumedGb18030_;
+        return;
+    }
     const std::size_t whole = end_ < buffer_.size() ? start.size() : WholeUtf8Prefix(start);
     Utf8Census census;
     census.Add(start.substr(0, whole));

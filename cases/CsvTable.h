@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,11 @@ public:
     // not UTF-8), and the separator its header line uses (',', ';' or '\t').
     bool IsGb18030() const { return gb18030_; }
     char Separator() const { return separator_; }
+    // Whether the encoding was decided from the whole file (a regular file read to its end).
+    bool EncodingFromWholeFile() const { return wholeFileChecked_; }
+    // Before the first record: the encoding another reader decided from the whole of this same
+    // file, unchanged since (its IsGb18030()); the file is not read through again to decide it.
+    void AssumeEncoding(bool gb18030) { assumedGb18030_ = gb18030; }
 
     // libcsv's callbacks.
     void CellEnd(const char* text, std::size_t size);
@@ -119,6 +125,7 @@ private:
     long records_ = 0;        // records completed
     bool gb18030_ = false;
     bool wholeFileChecked_ = false;  // the encoding was decided from the whole file
+    std::optional<bool> assumedGb18030_;  // the encoding decided by an earlier reading
     char separator_ = ',';
     std::string decoded_;
     std::vector<std::string_view> lineCells_;  // FeedQuotedLine's cells, into the line or unquoted_

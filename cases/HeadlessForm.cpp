@@ -73,7 +73,7 @@ HeadlessCalculator::~HeadlessCalculator()
     calc::Frm1 = previousForm_;
 }
 
-CaseReport HeadlessCalculator::Calculate(const Case& c, ReportParts parts)
+CaseReport HeadlessCalculator::Calculate(const Case& c, ReportParts parts, const calc::ValveChoice* valve)
 {
     HeadlessForm form(c);
     CalculationRecord record;
@@ -95,7 +95,7 @@ CaseReport HeadlessCalculator::Calculate(const Case& c, ReportParts parts)
     record.editsRead = form.Read();
     record.results = form.Results();
     memo.Reuse();
-    CaseReport report = ReportOfRun(c, std::move(record), values ? &*values : nullptr, parts);
+    CaseReport report = ReportOfRun(c, std::move(record), values ? &*values : nullptr, parts, valve);
     calc::Frm1 = previousForm_;
     return report;
 }

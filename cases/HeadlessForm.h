@@ -51,8 +51,10 @@ public:
     HeadlessCalculator(const HeadlessCalculator&) = delete;
     HeadlessCalculator& operator=(const HeadlessCalculator&) = delete;
 
-    // The report of one click on a window holding the case.
-    CaseReport Calculate(const Case& c, ReportParts parts = ReportParts::WithSheet);
+    // The report of one click on a window holding the case; `valve`, when given, is the case's
+    // valve as ValveChoiceOf(c.valve) gives it, already read.
+    CaseReport Calculate(const Case& c, ReportParts parts = ReportParts::WithSheet,
+                         const calc::ValveChoice* valve = nullptr);
     // The relieving pressure the case's q belongs to (Ps for steam, Pd otherwise) [MPa], quietly;
     // nothing when it cannot be worked out.
     std::optional<double> LatentHeatPressure(const Case& c);

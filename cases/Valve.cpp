@@ -170,15 +170,69 @@ std::optional<std::string> DnProblem(const char* name, const std::string& text)
     return Named(name, text) + "应为正整数（可写作 DN50、DN 50 或 50）";
 }
 
-std::optional<std::string> PnProblem(const std::string& text)
+// The choice of a valve whose type and letter are known, from its figures (nothing where a figure
+// is not given or does not pass its check).
+calc::ValveChoice ChoiceOf(const ValveTexts& v, std::optional<double> area, std::optional<double> k,
+                           std::optional<double> kb, std::optional<double> pn)
 {
-    if (text.empty() || PnBarOfText(text))
-        return std::nullopt;
+    calc::ValveChoice choice;
+    choice.type = *ValveTypeOfText(v.type);
+    if (!v.letter.empty()) {
+        choice.orifice = calc::OrificeOfLetter(v.letter);
+        choice.chosen = true;
+    }
+    if (area && k) {
+        choice.chosen = true;
+        choice.area = *area;
+        choice.k = *k;
+    }
+    choice.kb = kb.value_or(0);
+    choice.pn = pn.value_or(0);
+    return choice;
+}
+
+// The rating as its PN [bar] when the text passes its check, else why not; neither when empty.
+Figure PnFigure(const std::string& text)
+{
+    if (text.empty())
+        return {};
+    if (const std::optional<double> pn = PnBarOfText(text))
+        return {pn, std::nullopt};
     if (auto slip = Slip("公称压力", text, SlipKind::Number, [](std::string_view t) { return PnBarOfText(t).has_value(); }))
-        return slip;
-    return Named("公称压力", text)
-           + "应写作 PN16、PN 16 或 16（以 bar 计，可带小数，如 PN 2.5），"
-             "或 ASME 压力等级 Class 150、CL150、150LB（150、300、600、900、1500、2500）";
+        return {std::nullopt, std::move(slip)};
+    return {std::nullopt, Named("公称压力", text)
+                              + "应写作 PN16、PN 16 或 16（以 bar 计，可带小数，如 PN 2.5），"
+                                "或 ASME 压力等级 Class 150、CL150、150LB（150、300、600、900、1500、2500）"};
+}
+
+// ValveNumberProblem; when there is none and `choice` is given, the choice made of the figures
+// just read (the type and the letter already checked).
+std::optional<ValveProblem> CheckNumbers(const ValveTexts& v, calc::ValveChoice* choice)
+{
+    if (auto problem = DnProblem("入口通径", v.dnIn))
+        return ValveProblem{kValveDnInKey, std::move(*problem)};
+    if (auto problem = DnProblem("出口通径", v.dnOut))
+        return ValveProblem{kValveDnOutKey, std::move(*problem)};
+    // The figures in the order their problems are told.
+    enum { kPn, kArea, kK, kKb };
+    Figure figures[] = {PnFigure(v.pn), AreaFigure(v.area), KFigure(v.k), KbFigure(v.kb)};
+    constexpr int kKeys[] = {kValvePnKey, kValveAreaKey, kValveKKey, kValveKbKey};
+    for (int i = kPn; i <= kKb; ++i)
+        if (figures[i].problem)
+            return ValveProblem{kKeys[i], std::move(*figures[i].problem)};
+    // The maker's area and K_r decide the capacity together, with a letter or without one.
+    const char* const bothOrNeither = "（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）";
+    if (!v.area.empty() && v.k.empty())
+        return ValveProblem{kValveAreaKey, v.letter.empty()
+                                               ? std::string("填了面积而没有额定排量系数 K")
+                                               : std::string("选了 API 526 字母又填了面积，还须填额定排量系数 K") + bothOrNeither};
+    if (v.area.empty() && !v.k.empty())
+        return ValveProblem{kValveKKey, v.letter.empty()
+                                            ? std::string("填了额定排量系数 K 而没有面积")
+                                            : std::string("选了 API 526 字母又填了额定排量系数 K，还须填面积") + bothOrNeither};
+    if (choice != nullptr)
+        *choice = ChoiceOf(v, figures[kArea].value, figures[kK].value, figures[kKb].value, figures[kPn].value);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -245,31 +299,13 @@ std::optional<ValveProblem> ValveFormProblem(const ValveTexts& v)
     return std::nullopt;
 }
 
-std::optional<ValveProblem> ValveNumberProblem(const ValveTexts& v)
+std::optional<ValveProblem> ValveNumberProblem(const ValveTexts& v) { return CheckNumbers(v, nullptr); }
+
+std::optional<ValveProblem> ValveProblemOrChoice(const ValveTexts& v, calc::ValveChoice& choice)
 {
-    if (auto problem = DnProblem("入口通径", v.dnIn))
-        return ValveProblem{kValveDnInKey, std::move(*problem)};
-    if (auto problem = DnProblem("出口通径", v.dnOut))
-        return ValveProblem{kValveDnOutKey, std::move(*problem)};
-    if (auto problem = PnProblem(v.pn))
-        return ValveProblem{kValvePnKey, std::move(*problem)};
-    if (auto area = AreaFigure(v.area); area.problem)
-        return ValveProblem{kValveAreaKey, std::move(*area.problem)};
-    if (auto k = KFigure(v.k); k.problem)
-        return ValveProblem{kValveKKey, std::move(*k.problem)};
-    if (auto kb = KbFigure(v.kb); kb.problem)
-        return ValveProblem{kValveKbKey, std::move(*kb.problem)};
-    // The maker's area and K_r decide the capacity together, with a letter or without one.
-    const char* const bothOrNeither = "（面积和 K 须同时填写；都不填时按字母的有效面积和 0.975）";
-    if (!v.area.empty() && v.k.empty())
-        return ValveProblem{kValveAreaKey, v.letter.empty()
-                                               ? std::string("填了面积而没有额定排量系数 K")
-                                               : std::string("选了 API 526 字母又填了面积，还须填额定排量系数 K") + bothOrNeither};
-    if (v.area.empty() && !v.k.empty())
-        return ValveProblem{kValveKKey, v.letter.empty()
-                                            ? std::string("填了额定排量系数 K 而没有面积")
-                                            : std::string("选了 API 526 字母又填了额定排量系数 K，还须填面积") + bothOrNeither};
-    return std::nullopt;
+    if (auto problem = ValveFormProblem(v))
+        return problem;
+    return CheckNumbers(v, &choice);
 }
 
 std::string ValveKeyProblem(const ValveProblem& problem)
@@ -280,24 +316,9 @@ std::string ValveKeyProblem(const ValveProblem& problem)
 
 calc::ValveChoice ValveChoiceOf(const ValveTexts& v)
 {
-    calc::ValveChoice choice;
     if (ValveFormProblem(v))
-        return choice;
-    choice.type = *ValveTypeOfText(v.type);
-    if (!v.letter.empty()) {
-        choice.orifice = calc::OrificeOfLetter(v.letter);
-        choice.chosen = true;
-    }
-    const std::optional<double> area = AreaFigure(v.area).value;
-    const std::optional<double> k = KFigure(v.k).value;
-    if (area && k) {
-        choice.chosen = true;
-        choice.area = *area;
-        choice.k = *k;
-    }
-    choice.kb = KbFigure(v.kb).value.value_or(0);
-    choice.pn = PnBarOfText(v.pn).value_or(0);
-    return choice;
+        return {};
+    return ChoiceOf(v, AreaFigure(v.area).value, KFigure(v.k).value, KbFigure(v.kb).value, PnBarOfText(v.pn));
 }
 
 }  // namespace cases

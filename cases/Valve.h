@@ -73,6 +73,10 @@ std::optional<ValveProblem> ValveFormProblem(const ValveTexts& v);
 // only one of the two. Nothing when the choice can be checked (or none made).
 std::optional<ValveProblem> ValveNumberProblem(const ValveTexts& v);
 
+// ValveFormProblem, else ValveNumberProblem; when neither finds one, `choice` is set to what
+// ValveChoiceOf gives, from the same reading of the texts.
+std::optional<ValveProblem> ValveProblemOrChoice(const ValveTexts& v, calc::ValveChoice& choice);
+
 // A problem as a case file's reader names it, at its key: "“valve”中“Kb”：背压系数 Kb“90”大于 1（…）".
 std::string ValveKeyProblem(const ValveProblem& problem);
 

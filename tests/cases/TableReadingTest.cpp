@@ -3,6 +3,8 @@
 // and run again; and the places and texts of the problems such tables can have.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -267,6 +269,51 @@ TEST(CsvRecords, OnlyCellsThatNeedItAreQuoted)
         EXPECT_EQ(text, "kept," + row.written);
     }
 }
+
+// A reader told the encoding an earlier reader decided from the whole of the same file (as the
+// batch does when it opens a table again for its rows) takes it instead of deciding afresh: GBK
+// bytes told UTF-8 are stray bytes of a file whose rest was checked.
+struct AssumedEncodingRow {
+    const char* name;
+    std::optional<bool> assumedGb18030;
+    bool gb18030;             // what the reader reads the table as
+    std::string noteOrProblem;  // the second row's note, or the start of the problem it raises
+};
+
+class AssumedEncodings : public ::testing::TestWithParam<AssumedEncodingRow> {};
+
+TEST_P(AssumedEncodings, ReplaceTheWholeFilesCensus)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const std::string bytes = Gbk("tag,note\nV-1,x\nV-2,中文\n");
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::rewind(file);
+    cases::CsvReader reader(file);
+    if (GetParam().assumedGb18030)
+        reader.AssumeEncoding(*GetParam().assumedGb18030);
+    std::vector<std::string> cells;
+    ASSERT_TRUE(reader.Next(cells));
+    EXPECT_EQ(reader.IsGb18030(), GetParam().gb18030);
+    EXPECT_TRUE(reader.EncodingFromWholeFile());
+    ASSERT_TRUE(reader.Next(cells));
+    std::string noteOrProblem;
+    try {
+        ASSERT_TRUE(reader.Next(cells));
+        noteOrProblem = cells.at(1);
+    } catch (const cases::TableProblem& problem) {
+        noteOrProblem = problem.what();
+    }
+    EXPECT_EQ(noteOrProblem.substr(0, GetParam().noteOrProblem.size()), GetParam().noteOrProblem);
+    std::fclose(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CsvReader, AssumedEncodings,
+    ::testing::Values(AssumedEncodingRow{"DecidedFromTheFile", std::nullopt, true, "中文"},
+                      AssumedEncodingRow{"ToldGb18030", true, true, "中文"},
+                      AssumedEncodingRow{"ToldUtf8", false, false, "单元格不是 UTF-8 编码的文本（字节 0xD6）；文件的其余部分是 UTF-8"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BatchFiles, ACellOfExactlyOneMebibyteIsRead)
 {
