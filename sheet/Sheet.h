@@ -1,7 +1,7 @@
-// The calculation sheet (计算书) of one completed calculation, described once: its head, its
-// sections (results, selections, inputs, derivation and any added later), the "注意" notes and
-// the signature block. Copying (text, HTML), printing, PDF export and the plant-wide PDF of the
-// batch all take their content from this description.
+// The calculation sheet (计算书) of one completed calculation in Qt's types, for what needs Qt:
+// its pages (fonts, layout, painting), the plant-wide PDF of the batch and the clipboard. The
+// content, its text and its HTML come from the sheet's document (sheet/doc, without Qt); this is
+// that document in QString and QDateTime, converted both ways without loss.
 #pragma once
 
 #include <QDateTime>
@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "sheet/doc/IdentityText.h"
+
 #include "calc/CaseStatus.h"
 #include "calc/CrossCheck.h"
 #include "calc/SheetValues.h"
 #include "calc/ValveSelection.h"
 #include "cases/Case.h"
 #include "cases/CaseReport.h"
+#include "sheet/doc/Document.h"
 
 class QByteArray;
 class QMimeData;
@@ -75,130 +78,59 @@ struct Sheet {
 QByteArray SheetBytes(const Sheet& sheet);
 Sheet SheetFromBytes(const QByteArray& bytes);
 
-// Headings of the sections every sheet has, in this order (the basis follows the derivation). The
-// front (the valve's data and the case's status) comes first once the selection is known.
-inline constexpr const char* kFrontHeading = "选型数据";
-inline constexpr const char* kResultsHeading = "计算结果";
-// Under the four results: whose method they are.
-inline constexpr const char* kResultsNote = "以上四项为按本方法（GB/T 150.1 附录B）的计算结果。";
-inline constexpr const char* kSelectionsHeading = "类型选择";
-inline constexpr const char* kInputsHeading = "输入数据";
-inline constexpr const char* kDerivationHeading = "计算过程";
-// The standard behind each formula of the case, and the departures that apply to it.
-inline constexpr const char* kBasisHeading = "计算依据";
-// The last two: the notes (only when a case has any) and the signatures.
-inline constexpr const char* kNotesHeading = "注意";
-inline constexpr const char* kSignaturesHeading = "签署";
-
 // The signature block that ends every sheet and the cover of a plant's sheets: a row for each
 // role (设计, 校核, 审核) with room for the name, the signature and the date.
 Section SignatureSection();
 
-inline constexpr const char* kTitle = "安全阀计算书";
-inline constexpr const char* kInvalidBanner = "计算结果无效，不能用于选阀";
-// The status line under the title: "结论：不合格。<the reasons, worst first>。"; for an invalid case
-// "结论：无效。计算结果无效，不能用于选阀：<the reasons>。".
-inline constexpr const char* kStatusLead = "结论：";
+// The status line under the title (doc::StatusLine).
 QString StatusLine(const Sheet& sheet);
 // The sheet's title, naming the valve: "安全阀计算书　位号 V-101" (the title alone without a tag).
 QString TitleOf(const Sheet& sheet);
-inline constexpr const char* kProgramName = "安全阀计算软件";
 // An identity text (project, tag, note, document number, revision, valve model) as a sheet
 // shows it: on one line, with what would hide or reorder it (U+202E, a control character) written as an escape.
 QString IdentityText(const QString& text);
-// The project, tag, document number and revision as a page's head shows them. The head has a
-// fixed share of the page: together they take at most kHeadTextUnits (a Chinese character counts
-// two, as wide as two Latin letters), shared out so that the shortest stay whole; a longer one
-// keeps its beginning and its end, joined by " … ", and is given whole once in the sheet's body.
-inline constexpr int kHeadTextUnits = 180;
+// The project, tag, document number and revision as a page's head shows them
+// (doc::HeadIdentityTexts).
 std::array<QString, 4> HeadIdentityTexts(const Sheet& sheet);
 // `text` with its middle replaced by " … ", keeping as much of it as `fits` accepts (two thirds
 // of what is kept from its beginning); `text` itself when it fits, "…" when nothing does.
-template <typename Fits>
-QString ElidedMiddle(const QString& text, Fits fits);
-// "安全阀计算软件 1.0.0": the program and version that produced a sheet.
-QString ProgramLine();
-
-QString ElidedMiddleAt(const QString& text, qsizetype kept);
+// Counted in UTF-16 units, as doc::ElidedMiddle counts them.
 template <typename Fits>
 QString ElidedMiddle(const QString& text, Fits fits)
 {
     if (fits(text))
         return text;
-    // The longest kept share that fits: a binary search over its length in UTF-16 units.
-    qsizetype low = 0;
-    qsizetype high = text.size() - 1;
-    while (low < high) {
-        const qsizetype mid = (low + high + 1) / 2;
-        if (fits(ElidedMiddleAt(text, mid)))
-            low = mid;
-        else
-            high = mid - 1;
-    }
-    const QString shortest = ElidedMiddleAt(text, low);
-    return low > 0 || fits(shortest) ? shortest : QStringLiteral("…");
+    return QString::fromStdString(doc::ShortenedMiddle(
+        text.toStdU16String(), [&fits](const std::string& kept) { return fits(QString::fromStdString(kept)); }));
 }
+// "安全阀计算软件 1.0.0": the program and version that produced a sheet.
+QString ProgramLine();
 
-// Marks in the inputs' remark column.
-inline constexpr const char* kNotEntering = "不影响本例结果";
-inline constexpr const char* kBlankAsZero = "留空，按 0 计";
 
-// The sheet of a case from its report (built with its sheet parts): the four results, the inputs
-// the calculation read, the derivation, the basis, the notes, its cross-check, selection, water
-// notes, invalid reasons and status, as the report gives them; `c` names the case (identity,
-// options, the chosen valve). Nothing here calculates.
+// The sheet of a case from its report (doc::DocumentOf). Nothing here calculates.
 Sheet SheetOfResult(const cases::Case& c, const cases::CaseReport& result, const QDateTime& when);
 
-// The API cross-check: a section after the derivation and, on a shortfall, a note in 注意.
-inline constexpr const char* kCrossCheckHeading = "对照计算（API 521 / API 520 / API 526）";
-// Puts the cross-check into the sheet, replacing what an earlier call put there (the window
-// calls it again when the case's drainage option changes).
-void SetCrossCheck(Sheet& sheet, const calc::CrossCheckResult& r, bool drainageCredit);
-// Writes the cross-check's notes again with the assumptions on the chosen valve: its type and
-// its back-pressure factor (SetValveSelection calls it).
-void SetCrossCheckAssumptions(Sheet& sheet, const calc::CrossCheckResult& r, const calc::ValveSelectionResult& selection);
+// The document in Qt's types and back.
+Sheet SheetOfDocument(const doc::Document& document);
+doc::Document DocumentOfSheet(const Sheet& sheet);
+doc::CalculationTime CalculationTimeOf(const QDateTime& when);
+Section SectionOf(const doc::Section& section);
 
-// Puts the water and steam notes of a calculation (none for a gas, nor for a liquid not marked as
-// water) into 注意 in place of those put there before.
-void SetWaterNotes(Sheet& sheet, const std::vector<std::string>& notes);
-// The valve selection: a section after the cross-check (the suggestion, the chosen valve, both
-// capacity checks with their values, back pressure, the notes and the checklist with a box for
-// the checker) and, on a failed check, its lines in 注意.
-inline constexpr const char* kValveHeading = "选型与校核";
-inline constexpr const char* kValveChecklistHeading = "选型校核清单";
-// Puts the selection into the sheet with the case's status as the calculation gave it, replacing
-// what an earlier call put there: the front (first), the section "选型与校核" with its checklist,
-// the failed checks in 注意, the cross-check's assumptions on the chosen valve, and the status (the
-// window calls it again, with its own status, when the case's valve, drainage option or design
-// pressure changes).
-void SetValveSelection(Sheet& sheet, const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
-                       const cases::ValveTexts& valve, const calc::CaseVerdict& verdict);
-
-// The valve's data as the front of a sheet and the plant cover's row give them, from one place.
+// The valve's data as the front of a sheet and the plant cover's row give them (doc::FrontOf).
 struct FrontTexts {
-    QString pset;         // the nameplate's set pressure Pset [MPa gauge], "1.18"; "—" when not known
-    QString pz;           // the set pressure the formulas take, Pz = Pset + 0.1 [MPa abs], "1.28"; "—"
-    QString design;       // the design pressure [MPa gauge] as the cross-check takes it; empty when not given
-    QString required;     // max(P_m, P_api) [mm²], "59.9510"; empty when neither is known
-    QString governing;    // "按本方法" / "按 API"; why neither is known
-    QString suggested;    // "D", ">T", or for a low-lift valve "向制造厂选型"; empty when nothing is known
-    QString suggestion;   // "D（有效面积 70.9676 mm²）", ">T（…）", "按所需面积向制造厂选型（A·K ≥ …，d = … mm）", "—"
-    bool lowLift = false; // a low-lift valve: no API 526 letter, the required area instead
-    QString valve;        // "A42Y-16C，DN50 × DN80，PN16，常规式，API 526 D" or the maker's A_r and K_r; "未选阀门"
-    QString valveVerdict; // calc::VerdictText; "未校核（计算结果无效）"; empty when no valve is chosen
+    QString pset;
+    QString pz;
+    QString design;
+    QString required;
+    QString governing;
+    QString suggested;
+    QString suggestion;
+    bool lowLift = false;
+    QString valve;
+    QString valveVerdict;
 };
 // `invalid`: the results cannot be used to choose a valve (nothing of the valve is checked).
 FrontTexts FrontOf(const calc::ValveSelectionResult& r, const calc::CrossCheckResult& cross,
                    const cases::ValveTexts& valve, bool invalid);
-
-// The pressure basis: a one-row table after the basis and before the cross-check (the nameplate
-// set pressure Pset = Pz − 0.1 MPa gauge, the design pressure or "未给出", the relieving pressure
-// of this method and of the API cross-check, each with the accumulation it assumes) and, in 注意, a note when Pset is above
-// the design pressure or this method's relieving pressure above 121 % of it. Replaces what an
-// earlier call put there (the window calls it again when the design pressure changes).
-inline constexpr const char* kPressureHeading = "压力基准";
-inline constexpr const char* kSetAboveDesignNote = "整定压力高于设计压力";
-inline constexpr const char* kReliefAboveFireLimitNote = "本方法的泄放压力高于设计压力的 121 %";
-void SetPressureBasis(Sheet& sheet, const std::string& designPressure);
 
 }  // namespace sheet

@@ -12,7 +12,8 @@ gatherers of the cross-check and the selection. They may be called by
 Everything else reads the report. Undefined symbols of each archive member, demangled, are
 compared with the symbols the calculator's members define.
 
-Usage: calculation_callers.py NM CALC_LIB CASES_LIB SHEET_LIB FORM_LIB
+Usage: calculation_callers.py NM CALC_LIB CASES_LIBS SHEET_LIBS FORM_LIB
+(a layer of several archives: their paths joined by commas)
 """
 import subprocess
 import sys
@@ -53,10 +54,12 @@ def symbols(nm, archive, kind):
 
 
 def main():
-    nm, calc_lib, cases_lib, sheet_lib, form_lib = sys.argv[1:6]
+    nm, calc_lib, cases_libs, sheet_libs, form_lib = sys.argv[1:6]
+    cases_libs = cases_libs.split(",")
+    sheet_libs = sheet_libs.split(",")
     calculator = {name for member, name in symbols(nm, calc_lib, "defined")
                   if member in CALCULATOR_OBJECTS and name not in NOT_CALCULATING}
-    for lib in (calc_lib, cases_lib):
+    for lib in [calc_lib, *cases_libs]:
         calculator |= {name for _, name in symbols(nm, lib, "defined") if name.startswith(ENTRY_POINTS)}
     problems = []
     for needed in ("calc::RunCalculation()", "Aear0::NozzleArea(Aear0)", "Saftvalve::WettedArea(Saftvalve)"):
@@ -67,7 +70,8 @@ def main():
             problems.append(f"no symbol {start}…: the scan would see nothing")
 
     seen_allowed = set()
-    for lib_name, lib in (("sheet", sheet_lib), ("cases", cases_lib), ("form", form_lib)):
+    layers = [("sheet", lib) for lib in sheet_libs] + [("cases", lib) for lib in cases_libs] + [("form", form_lib)]
+    for lib_name, lib in layers:
         for member, name in symbols(nm, lib, "undefined"):
             if name not in calculator:
                 continue
