@@ -42,19 +42,9 @@ void AddSheetParts(CaseReport& report, const Case& c)
     // A calculation that stopped gave no reasons: those of its results as they stand.
     if (!report.completed)
         report.invalid = calc::InvalidReasons(snapshot, report.results);
-    report.sheetParts = true;
 }
 
 }  // namespace
-
-std::size_t EditBit(std::string_view edit)
-{
-    const std::string_view number = edit.substr(4);
-    std::size_t n = 0;
-    for (const char digit : number)
-        n = n * 10 + static_cast<std::size_t>(digit - '0');
-    return n - 1;
-}
 
 CaseReport ReportOfRun(const Case& c, CalculationRecord record, const calc::CalculationValues* values,
                        ReportParts parts, const calc::ValveChoice* valve)
@@ -63,7 +53,6 @@ CaseReport ReportOfRun(const Case& c, CalculationRecord record, const calc::Calc
     static_cast<CalculationRecord&>(report) = std::move(record);
     if (values != nullptr) {
         report.completed = true;
-        report.values = *values;
         // Read from the form the calculation ran on, on the fields it has just read.
         report.crossCase = calc::CrossCheckCaseOfForm(*values);
         report.selectionInput = calc::ValveSelectionInputOfForm(*values);

@@ -44,12 +44,10 @@ struct CaseReport : CalculationRecord {
     // Whether the calculation completed without an error box: the cross-check, the selection and
     // the water notes exist only then.
     bool completed = false;
-    calc::CalculationValues values;
 
     // What the calculation sheet shows besides the results: the checkable derivation, the basis
     // of each formula, the traps of the case, Pz and the relieving pressure, and which read
     // fields enter a result (Edit1 = bit 0). Worked out only when asked for (WithSheet).
-    bool sheetParts = false;
     std::vector<calc::DerivationLine> derivation;
     std::vector<calc::BasisRow> basis;
     std::vector<std::string> notes;
@@ -72,7 +70,8 @@ struct CaseReport : CalculationRecord {
     calc::CaseVerdict verdict;                 // the case's one status and what decided it
 };
 
-// The bit of an edit in editsRead and entersResults ("Edit1" → 0 … "Edit17" → 16).
+// The bit of an edit in editsRead and entersResults ("Edit1" → 0 … "Edit17" → 16), read as the
+// headless binding reads a control's name (an unknown name throws std::out_of_range).
 std::size_t EditBit(std::string_view edit);
 
 enum class ReportParts { Assessment, WithSheet };

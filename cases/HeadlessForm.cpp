@@ -31,6 +31,8 @@ int ControlNumber(std::string_view name, std::string_view prefix, int count)
 
 }  // namespace
 
+std::size_t EditBit(std::string_view edit) { return static_cast<std::size_t>(ControlNumber(edit, "Edit", kFieldCount)); }
+
 HeadlessForm::HeadlessForm(const Case& c)
 {
     for (int i = 0; i < kFieldCount; ++i)
