@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cases/SystemText.h"
+#include "runtime/Utf8.h"
 
 namespace cases {
 
@@ -118,7 +119,7 @@ private:
                 std::snprintf(escape, sizeof escape, "\\u%04x", code);
                 ControlWrittenAsEscape(text, code, escape, wrong);
             }
-            AppendUtf8(text, code);
+            rt::AppendUtf8(text, code);
         }
         ++i_;  // the closing quote
         return text;
@@ -138,25 +139,6 @@ private:
         std::snprintf(shown, sizeof shown, "0x%02X", code);
         wrong = std::string("第 ") + std::to_string(characters) + " 个字符是控制字符 " + shown + "（写作 " + escape
             + "；看不见的字符，常由复制粘贴带入）；请删去它";
-    }
-
-    static void AppendUtf8(std::string& out, unsigned code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
     }
 
     void Value()
