@@ -30,10 +30,6 @@ class QLineEdit;
 class QScrollArea;
 class TShape;
 
-namespace calc {
-struct CalculationValues;
-}
-
 namespace form {
 class CrossCheckDialog;
 class CrossCheckWarning;
