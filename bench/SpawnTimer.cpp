@@ -1,7 +1,10 @@
 // Wall time from spawning a program to its exit, for several programs in alternation: each round
-// runs every program once, in the order given, waiting for each with a blocking waitpid(). Prints
-// one line per program: its median in milliseconds, then its label. The programs' output is
-// discarded.
+// runs every program once, waiting for each with a blocking waitpid(). The order turns by one
+// place each round, so that every program follows each of the others equally often: a program
+// that always ran right after the same heavy one, or always in the same slot, would carry that
+// neighbour's cost (caches, a core the scheduler picks by turn) in its median. Prints one line per
+// program, in the order given: its median in milliseconds, then its label. The programs' output
+// is discarded.
 // Usage: startup_spawn_timer RUNS LABEL=COMMAND [LABEL=COMMAND ...]   (COMMAND without arguments)
 #include <fcntl.h>
 #include <spawn.h>
@@ -81,9 +84,12 @@ int main(int argc, char** argv)
     }
     for (const Program& p : programs)
         TimeOneRun(p);  // warm the file cache
+    const std::size_t n = programs.size();
     for (int r = 0; r < runs; ++r)
-        for (Program& p : programs)
+        for (std::size_t k = 0; k < n; ++k) {
+            Program& p = programs[(k + static_cast<std::size_t>(r)) % n];
             p.milliseconds.push_back(TimeOneRun(p));
+        }
     for (const Program& p : programs)
         std::printf("%.1f\t%s\n", Median(p.milliseconds), p.label.c_str());
     return 0;
