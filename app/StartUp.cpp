@@ -11,11 +11,8 @@
 #include "form/FormColors.h"
 #include "form/HandlerBoundary.h"
 #include "form/MessageBoxes.h"
+#include "runtime/ErrorText.h"
 #include "runtime/MathLib.h"
-
-namespace {
-const char16_t* const kApplicationTitle = u"安全阀计算软件";
-}
 
 void InstallErrorDisplays(TApplication& application)
 {
@@ -37,7 +34,7 @@ bool InstallToolkitTranslation(TApplication& application)
 int RunMainWindow(TApplication& application, const QString& caseFile)
 {
     try {
-        application.SetTitle(QString::fromUtf16(kApplicationTitle));
+        application.SetTitle(QString::fromUtf8(rt::kApplicationTitle));
         InstallErrorDisplays(application);
         InstallToolkitTranslation(application);
         formcolors::UseLightPaletteUnderDarkSystem();

@@ -1,6 +1,8 @@
 // The case's one status from its calculation, cross-check and selection.
 #include "calc/CaseStatus.h"
 
+#include <string_view>
+
 #include "calc/CrossCheckText.h"
 #include "calc/ValveSelectionText.h"
 
@@ -150,6 +152,21 @@ std::string CaseCornerText(const CaseVerdict& verdict, const CaseOutcome& outcom
 bool CaseCornerIsWarning(CaseStatus status)
 {
     return status == CaseStatus::Invalid || status == CaseStatus::Fail || status == CaseStatus::Shortfall;
+}
+
+CaseCorner CaseCornerOf(const CaseVerdict& verdict, const CaseOutcome& outcome)
+{
+    CaseCorner corner;
+    corner.line = CaseCornerText(verdict, outcome);
+    static constexpr std::string_view kColon = "：";
+    if (const std::size_t colon = corner.line.find(kColon); colon != std::string::npos)
+        corner.line.insert(colon + kColon.size(), "\n");
+    const bool rDecides = verdict.status == CaseStatus::Shortfall || verdict.status == CaseStatus::Marginal;
+    corner.tip = (rDecides ? CrossCheckVerdictDetail(*outcome.cross)
+                           : "结论：" + std::string(CaseStatusCaption(verdict.status)) + "。" + verdict.Reason() + "。")
+                 + "\n（单击查看对照计算）";
+    corner.warning = CaseCornerIsWarning(verdict.status);
+    return corner;
 }
 
 }  // namespace calc

@@ -53,4 +53,15 @@ std::string CaseCornerText(const CaseVerdict& verdict, const CaseOutcome& outcom
 // Amber (invalid, fail, shortfall) rather than neutral.
 bool CaseCornerIsWarning(CaseStatus status);
 
+// The corner as every front end shows it: CaseCornerText broken after its first "：" (empty when
+// the case is valid), the tip (R's detail for a shortfall or a small margin, otherwise the status
+// and its reasons, then the hint that a click opens the cross-check) and its colour. Only for a
+// completed calculation: `outcome.cross` must be set.
+struct CaseCorner {
+    std::string line;
+    std::string tip;
+    bool warning = false;
+};
+CaseCorner CaseCornerOf(const CaseVerdict& verdict, const CaseOutcome& outcome);
+
 }  // namespace calc

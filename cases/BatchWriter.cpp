@@ -109,7 +109,7 @@ void RowWriter::Submit()
     for (const std::string& text : result.results)
         line_.emplace_back(text);
     line_.emplace_back(result.error);
-    line_.emplace_back(result.mathErrors);
+    line_.emplace_back(result.MathErrorsText());
     auto crossCells = result.completed ? calc::CrossCheckCells(result.crossCheck)
                                           : decltype(calc::CrossCheckCells(result.crossCheck)){};
     if (result.error.empty())  // a row that stopped has an empty check

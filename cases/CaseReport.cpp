@@ -12,6 +12,14 @@
 
 namespace cases {
 
+std::string CalculationRecord::MathErrorsText() const
+{
+    std::string text;
+    for (const std::string& box : mathErrors)
+        text += (text.empty() ? "" : "; ") + box;
+    return text;
+}
+
 namespace {
 
 // The case's texts and indices as the calculation saw them, with the fields it read.

@@ -36,8 +36,10 @@ struct CalculationRecord {
     int failedEdit = -1;
     // The fields the calculation read, up to its end or to what stopped it (Edit1 = bit 0).
     std::bitset<kFieldCount> editsRead;
-    // The math library's boxes in the order they would pop up, joined by "; ".
-    std::string mathErrors;
+    // The math library's boxes, their texts in the order they pop up.
+    std::vector<std::string> mathErrors;
+    // Those texts joined by "; " (a table's cell, a sheet's cover).
+    std::string MathErrorsText() const;
 };
 
 struct CaseReport : CalculationRecord {

@@ -63,9 +63,7 @@ HeadlessCalculator::HeadlessCalculator() : previousForm_(calc::Frm1)
     previousHook_ = rt::SetMathErrorHook([this](const rt::MathError& error) {
         if (mathErrors_ == nullptr || !rt::IsShownToUser(error.kind))
             return;
-        if (!mathErrors_->empty())
-            *mathErrors_ += "; ";
-        *mathErrors_ += rt::MathErrorText(error);
+        mathErrors_->push_back(rt::MathErrorText(error));
     });
 }
 

@@ -62,7 +62,7 @@ public:
 private:
     calc::FormBinding* previousForm_;
     rt::MathErrorHook previousHook_;
-    std::string* mathErrors_ = nullptr;  // where the hook records, during Calculate
+    std::vector<std::string>* mathErrors_ = nullptr;  // where the hook records, during Calculate
 };
 
 }  // namespace cases

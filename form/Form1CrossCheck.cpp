@@ -84,17 +84,9 @@ void TFrm1::ShowStatus()
 {
     const form::CrossCheckView& view = *lastCrossCheck_;
     const calc::CaseOutcome outcome{{}, view.invalid, &view.result, &view.selection};
-    QString line = QString::fromStdString(calc::CaseCornerText(view.verdict, outcome));
-    if (const qsizetype colon = line.indexOf(u'：'); colon >= 0)
-        line.insert(colon + 1, u'\n');
-    const std::string detail = view.verdict.status == calc::CaseStatus::Shortfall
-                                       || view.verdict.status == calc::CaseStatus::Marginal
-                                   ? calc::CrossCheckVerdictDetail(view.result)
-                                   : "结论：" + std::string(calc::CaseStatusCaption(view.verdict.status)) + "。"
-                                         + view.verdict.Reason() + "。";
-    crossWarning_->Show(line, QString::fromStdString(detail) + QStringLiteral("\n（单击查看对照计算）"),
-                        calc::CaseCornerIsWarning(view.verdict.status) ? form::CrossCheckWarning::Kind::Warning
-                                                                       : form::CrossCheckWarning::Kind::Note);
+    const calc::CaseCorner corner = calc::CaseCornerOf(view.verdict, outcome);
+    crossWarning_->Show(QString::fromStdString(corner.line), QString::fromStdString(corner.tip),
+                        corner.warning ? form::CrossCheckWarning::Kind::Warning : form::CrossCheckWarning::Kind::Note);
 }
 
 void TFrm1::SetDrainageCredit(bool credit)

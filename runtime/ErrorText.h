@@ -7,6 +7,9 @@
 
 namespace rt {
 
+// The application's title: the caption of its error boxes and messages.
+inline constexpr const char* kApplicationTitle = "安全阀计算软件";
+
 // The message of a program exception (rt::Exception) or std::exception; empty for any other
 // object, which the error display shows as an empty box.
 std::string ExceptionMessage(std::exception_ptr error);

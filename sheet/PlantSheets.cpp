@@ -292,7 +292,7 @@ std::string CoverMessage(const cases::CaseReport& result)
             text = std::string(kInvalidBanner) + (text.empty() ? "" : "：") + text;
     }
     if (!result.mathErrors.empty())
-        text += (text.empty() ? "" : "；") + result.mathErrors;
+        text += (text.empty() ? "" : "；") + result.MathErrorsText();
     return text;
 }
 
