@@ -149,6 +149,16 @@ inline constexpr Rule kRules[] = {
     // No medium chosen: nothing changes.
 };
 
+// What the window does to its inputs as it opens, beyond what the form file gives them: the
+// correction factor, greyed out until the vessel is not insulated, shows its prompt in gray.
+struct StartStep {
+    Op op;
+    std::string_view control;
+};
+inline constexpr StartStep kStartSteps[] = {
+    {Op::GrayText, "ComboBoxEx3"},
+};
+
 // The frame beneath each edit: red while the edit's text is exactly empty (a text of blanks
 // counts as filled in), clear otherwise.
 struct EditFrame {

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "calc/Calculation.h"
+#include "calc/InputRules.h"
 #include "form/CrossCheckDialog.h"
 #include "form/ValveDialog.h"
 #include "form/FieldTips.h"
@@ -137,7 +138,10 @@ void TFrm1::ApplyInitialState()
         formcolors::SetBackground(input, input->isEnabled() ? formcolors::WindowBackground()
                                                             : formcolors::ButtonFace());
     }
-    formcolors::SetFontColor(ui->ComboBoxEx3, formcolors::Gray());
+    // Frm1 is not this window yet: the start steps find their controls here.
+    for (const calc::rules::StartStep& step : calc::rules::kStartSteps)
+        ApplyRule(step.op, clientArea_->findChild<QWidget*>(
+                               QString::fromUtf8(step.control.data(), static_cast<qsizetype>(step.control.size()))));
 }
 
 std::string TFrm1::EditText(std::string_view name) const

@@ -30,6 +30,10 @@ class QLineEdit;
 class QScrollArea;
 class TShape;
 
+namespace calc::rules {
+enum class Op : unsigned char;
+}
+
 namespace form {
 class CrossCheckDialog;
 class CrossCheckWarning;
@@ -199,6 +203,7 @@ private:
     static QWidget* Control(std::string_view name);
     static void FlagIfEmpty(std::string_view edit);
     static void RunSelectionRules(std::string_view combo);
+    static void ApplyRule(calc::rules::Op op, QWidget* control);
     void FocusFailedEdit();
 
     std::unique_ptr<Ui::TFrm1> ui;

@@ -48,6 +48,8 @@ QWidget* TFrm1::Control(std::string_view name)
     return Frm1->clientArea_->findChild<QWidget*>(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
 }
 
+void TFrm1::ApplyRule(Op op, QWidget* control) { Apply(op, control); }
+
 // Red while the text is exactly empty; a text of blanks counts as filled in.
 void TFrm1::FlagIfEmpty(std::string_view edit)
 {

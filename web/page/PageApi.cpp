@@ -104,6 +104,14 @@ void Page::SetIndex(int combo, int index)
         case_.selections[static_cast<std::size_t>(combo)] = index;
 }
 
+Steps StartSteps()
+{
+    Steps steps;
+    for (const calc::rules::StartStep& step : calc::rules::kStartSteps)
+        steps.emplace_back(step.op, step.control);
+    return steps;
+}
+
 Steps Page::HandlerSteps(std::string_view combo) const
 {
     Steps steps;

@@ -41,6 +41,9 @@ std::string Json(const ClickView& view);
 using Steps = std::vector<std::pair<calc::rules::Op, std::string_view>>;
 std::string Json(const Steps& steps);
 
+// What the window does to its inputs as it opens, beyond the form file.
+Steps StartSteps();
+
 class Page {
 public:
     Page();
