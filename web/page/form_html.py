@@ -40,11 +40,11 @@ class Writer:
         self.tab_index = {name: i + 1 for i, name in enumerate(tab_order)}
         self.lines = []
 
-    def common(self, name, props):
+    def common(self, name, props, focusable=False):
         parts = [f'id="{attr(name)}"', f'style="{box(props["geometry"])}"']
         if name in self.tab_index:
             parts.append(f'tabindex="{self.tab_index[name]}"')
-        elif props.get("focusPolicy") == "Qt::NoFocus":
+        elif focusable and props.get("focusPolicy") == "Qt::NoFocus":
             parts.append('tabindex="-1"')
         if props.get("accessibleName"):
             parts.append(f'aria-label="{attr(props["accessibleName"])}"')
@@ -73,17 +73,17 @@ class Writer:
         elif cls == "QLineEdit":
             value = props.get("text", "")
             self.lines.append(f'{pad}<input type="text" class="edit" autocomplete="off" spellcheck="false" '
-                              f'{self.common(name, props)} value="{attr(value)}">')
+                              f'{self.common(name, props, True)} value="{attr(value)}">')
         elif cls == "QComboBox":
             items = [item.find("property/string").text or "" for item in widget.findall("item")]
             prompt = props.get("prompt", "")
             options = [f'<option value="-1" hidden selected>{html.escape(prompt)}</option>']
             options += [f'<option value="{i}">{html.escape(text)}</option>' for i, text in enumerate(items)]
-            self.lines.append(f'{pad}<select class="combo" {self.common(name, props)}>' + "".join(options) + "</select>")
+            self.lines.append(f'{pad}<select class="combo" {self.common(name, props, True)}>' + "".join(options) + "</select>")
         elif cls == "form::ResultField":
             self.lines.append(f'{pad}<output class="result" {self.common(name, props)}></output>')
         elif cls == "QPushButton":
-            self.lines.append(f'{pad}<button type="button" class="button" {self.common(name, props)}>'
+            self.lines.append(f'{pad}<button type="button" class="button" {self.common(name, props, True)}>'
                               f'{html.escape(props.get("text", ""))}</button>')
         else:
             raise SystemExit(f"form_html.py: no HTML for the control {name} of class {cls}")
