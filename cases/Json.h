@@ -6,7 +6,8 @@
 // - a backslash before any other character than the JSON escapes stands for that character;
 //   "\uXXXX" escapes are UTF-16 units, so a surrogate pair is one character and an unpaired
 //   surrogate stays in the text (as its three-byte form, which no UTF-8 reader accepts);
-// - raw control characters in strings pass; bytes that are not UTF-8 do not;
+// - raw control characters in strings pass; bytes that are not UTF-8 do not; a byte-order mark
+//   that starts a string written without escapes is dropped from its text;
 // - numbers follow JSON's grammar loosely ("1.", ".5" and "-.5" pass, "01" is a 0 and then
 //   something that is no separator); the value is the decimal text rounded to the nearest
 //   double; one that overflows a double, or a non-zero one that underflows to 0, is refused;
