@@ -12,6 +12,7 @@
 #include "cases/Json.h"
 #include "cases/JsonTextCheck.h"
 #include "cases/SystemText.h"
+#include "runtime/Utf8.h"
 
 namespace cases {
 
@@ -197,7 +198,7 @@ Case CaseFromText(std::string_view bytes)
         throw CaseProblem(Kind::TooLarge, "文件大于 1 MiB，不是算例文件");
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
         bytes.remove_prefix(3);
-    if (!json::IsUtf8(bytes))
+    if (!rt::IsUtf8(bytes))
         throw CaseProblem(Kind::NotUtf8, "文件不是 UTF-8 编码的文本");
     const json::Document document = json::Parse(bytes);
     if (document.error != json::Error::None) {

@@ -24,40 +24,18 @@ namespace {
 
 constexpr int kNestingLimit = 1024;
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 // One UTF-8 character at `i`: its code point, `i` moved past it. False (and `i` left) for a
-// byte that starts no valid sequence, or a sequence cut off by the end.
+// byte that starts no well-formed sequence, or a sequence cut off by the end.
 bool DecodeUtf8(std::string_view s, std::size_t& i, char32_t& code)
 {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    if (b < 0x80) {
-        code = b;
-        ++i;
-        return true;
-    }
-    int more;
-    char32_t min;
-    if (b >= 0xC2 && b <= 0xDF) {
-        more = 1, min = 0x80, code = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        more = 2, min = 0x800, code = b & 0x0F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        more = 3, min = 0x10000, code = b & 0x07;
-    } else {
+    const std::size_t length = rt::Utf8SequenceAt(s, i);
+    if (length == 0)
         return false;
-    }
-    if (s.size() - i - 1 < static_cast<std::size_t>(more))
-        return false;
-    for (int k = 1; k <= more; ++k) {
-        const unsigned char c = static_cast<unsigned char>(s[i + k]);
-        if (!IsContinuation(c))
-            return false;
-        code = (code << 6) | (c & 0x3F);
-    }
-    if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return false;
-    i += static_cast<std::size_t>(more) + 1;
+    const auto lead = static_cast<unsigned char>(s[i]);
+    code = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    for (std::size_t k = 1; k < length; ++k)
+        code = (code << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    i += length;
     return true;
 }
 
@@ -431,16 +409,6 @@ private:
 }  // namespace
 
 Document Parse(std::string_view text) { return Parser(text).Run(); }
-
-bool IsUtf8(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code;
-        if (!DecodeUtf8(text, i, code))
-            return false;
-    }
-    return true;
-}
 
 std::string StringLiteral(std::string_view text)
 {

@@ -84,10 +84,6 @@ struct Document {
 
 Document Parse(std::string_view text);
 
-// Whether a text is UTF-8: no stray continuation byte, no overlong form, no surrogate, nothing
-// beyond U+10FFFF and no sequence cut off at the end.
-bool IsUtf8(std::string_view text);
-
 // A text as a JSON string literal, quotes included, as Qt's writer gives it: '"', '\\' and the
 // control characters below U+0020 escaped (\b \f \n \r \t, the others as \u00xx), everything
 // else as UTF-8 ("/" and U+007F as they are); each byte that is not part of valid UTF-8 becomes

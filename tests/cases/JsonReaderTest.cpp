@@ -21,6 +21,7 @@
 
 #include "cases/CaseFile.h"
 #include "cases/Json.h"
+#include "runtime/Utf8.h"
 #include "tests/support/NamedRows.h"
 #include "tests/support/QtJsonDifference.h"
 
@@ -147,7 +148,7 @@ TEST(JsonReader, CallsTextUtf8AsQtsDecoderDoes)
     for (const std::string& text : texts) {
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString decoded = decoder(QByteArray::fromStdString(text));
-        EXPECT_EQ(cases::json::IsUtf8(text), !decoder.hasError()) << ::testing::PrintToString(text);
+        EXPECT_EQ(rt::IsUtf8(text), !decoder.hasError()) << ::testing::PrintToString(text);
     }
 }
 
