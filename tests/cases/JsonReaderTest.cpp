@@ -206,4 +206,17 @@ TEST(JsonReader, AByteOrderMarkBeforeATextOfACaseIsDropped)
     EXPECT_EQ(cases::CaseFromText(head + "\"" + kBom + "tag\": \"V-1\"}").tag, "");
 }
 
+// A backslash before a raw DEL stands for it, as before any character: refused as the raw DEL
+// is, since the written file would hold it raw and not read back.
+TEST(JsonReader, ABackslashBeforeARawDeleteIsRefusedAsTheDeleteIs)
+{
+    try {
+        cases::CaseFromText(R"({"format": "safety-valve-case", "version": 1, "note": "a\)" + std::string("\x7F") + "\"}");
+        FAIL() << "accepted";
+    } catch (const cases::CaseProblem& problem) {
+        EXPECT_EQ(problem.kind(), cases::CaseProblem::Kind::InvalidText);
+        EXPECT_EQ(std::string(problem.what()), "“note”的值含有控制字符 \\x7F");
+    }
+}
+
 }  // namespace
