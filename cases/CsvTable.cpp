@@ -14,6 +14,7 @@
 
 #include "cases/Gb18030.h"
 #include "cases/SystemText.h"
+#include "runtime/Utf8.h"
 
 namespace cases {
 
@@ -68,54 +69,6 @@ std::size_t WholeUtf8Prefix(std::string_view text)
 
 }  // namespace
 
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    const unsigned char c = s[i];
-    if (c < 0x80)
-        return 1;
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the byte after the lead byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0)
-            lo = 0xA0;  // no overlong forms
-        if (c == 0xED)
-            hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        if (c == 0xF4)
-            hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + len > n || s[i + 1] < lo || s[i + 1] > hi)
-        return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (s[i + k] < 0x80 || s[i + k] > 0xBF)
-            return 0;
-    return len;
-}
-
-bool IsUtf8(std::string_view text) { return FirstNonUtf8(text) == text.size(); }
-
-std::size_t FirstNonUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t len = Utf8SequenceAt(text, i);
-        if (len == 0)
-            return i;
-        i += len;
-    }
-    return i;
-}
-
 namespace {
 
 // The length of the text's start that is ASCII (bytes below 0x80), eight bytes at a time.
@@ -160,7 +113,7 @@ struct Utf8Census {
             i += AsciiRun(text.substr(i));  // most of a table; no sequence to count there
             if (i == text.size())
                 break;
-            const std::size_t len = Utf8SequenceAt(text, i);
+            const std::size_t len = rt::Utf8SequenceAt(text, i);
             sequences += len > 1 ? 1 : 0;
             strays += len == 0 ? 1 : 0;
             i += len == 0 ? 1 : len;
@@ -213,7 +166,7 @@ void CsvReader::Cell(std::string_view cell)
             cells_.push_back(decoded_);
         return;
     }
-    if (const std::size_t bad = FirstNonUtf8(cell); bad < cell.size()) {
+    if (const std::size_t bad = rt::FirstNonUtf8(cell); bad < cell.size()) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(cell[bad]));
         problem_ = std::string("单元格不是 UTF-8 编码的文本（字节 ") + byte + "）；"

@@ -139,11 +139,6 @@ private:
 // reader would otherwise take for the table's separator.
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells, bool header = false);
 
-// Whether a text is well-formed UTF-8; where its first byte that is not (its size when none);
-// the length of the well-formed sequence at a place (0 for none).
-bool IsUtf8(std::string_view text);
-std::size_t FirstNonUtf8(std::string_view text);
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i);
 
 
 }  // namespace cases

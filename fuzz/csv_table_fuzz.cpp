@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cases/CsvTable.h"
+#include "runtime/Utf8.h"
 #include "tests/support/CsvTokensTrace.h"
 
 namespace {
@@ -81,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string written;
     for (const auto& record : records) {
         for (const std::string& cell : record)
-            if (!cases::IsUtf8(cell))
+            if (!rt::IsUtf8(cell))
                 Fail("a cell that is not UTF-8");
         cases::AppendCsvRecord(written, {record.begin(), record.end()}, written.empty());
     }
