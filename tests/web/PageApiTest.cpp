@@ -153,27 +153,14 @@ TEST(PageHandlers, AnEditsFrameIsRedOnlyWhileItsTextIsEmpty)
         EXPECT_TRUE(page.EditFrameStep(notAnEdit).empty()) << notAnEdit;
 }
 
-TEST(PageJson, EscapesWhatJsonMustAndKeepsTheRest)
+TEST(PageJson, IsWhatThePagesScriptParses)
 {
-    const struct {
-        std::string text;
-        std::string json;
-    } rows[] = {
-        {"", "\"\""},
-        {"计算 \"a\" \\ b", "\"计算 \\\"a\\\" \\\\ b\""},
-        {"a\nb\tc\r", "\"a\\nb\\tc\\r\""},
-        {std::string("\x1b\x07\x00", 3), "\"\\u001b\\u0007\\u0000\""},
-        {"\xe2\x80\xae", "\"\xe2\x80\xae\""},
-    };
-    for (const auto& row : rows)
-        EXPECT_EQ(web::JsonString(row.text), row.json);
-
     web::ClickView view;
     view.results = {"1", "", "", ""};
-    view.boxes = {{"t", "x\ny"}};
+    view.boxes = {{"t", "x\ny \"\x1b\""}};
     view.failedEdit = "Edit5";
     EXPECT_EQ(web::Json(view),
-              "{\"results\":[\"1\",\"\",\"\",\"\"],\"boxes\":[{\"title\":\"t\",\"text\":\"x\\ny\"}],"
+              "{\"results\":[\"1\",\"\",\"\",\"\"],\"boxes\":[{\"title\":\"t\",\"text\":\"x\\ny \\\"\\u001b\\\"\"}],"
               "\"failedEdit\":\"Edit5\",\"completed\":false,\"corner\":null,\"sheet\":null}");
     EXPECT_EQ(web::Json(web::Steps{{Op::GreyOut, "Edit1"}, {Op::MarkRed, "Shape20"}}),
               "[[\"GreyOut\",\"Edit1\"],[\"MarkRed\",\"Shape20\"]]");

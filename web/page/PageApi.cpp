@@ -1,12 +1,12 @@
 #include "web/page/PageApi.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "calc/CaseStatus.h"
 #include "calc/InputRules.h"
 #include "cases/CaseKeys.h"
 #include "cases/HeadlessForm.h"
+#include "cases/Json.h"
 #include "cases/Valve.h"
 #include "runtime/ErrorText.h"
 
@@ -15,6 +15,8 @@ namespace web {
 namespace {
 
 using calc::rules::Op;
+
+std::string JsonString(std::string_view text) { return cases::json::StringLiteral(text); }
 
 // The math library's box is captioned with the program's file name on the desktop.
 constexpr const char* kMathBoxTitle = "safety-valve-calc";
@@ -60,32 +62,6 @@ int EditNumber(std::string_view name)
 }
 
 }  // namespace
-
-std::string JsonString(std::string_view text)
-{
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        default:
-            if (byte < 0x20) {
-                char escaped[7];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-                out += escaped;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
-}
 
 Page::Page()
 {

@@ -69,8 +69,4 @@ private:
     cases::Case case_;
 };
 
-// A JSON string literal of UTF-8 text: the quotes, "\"", "\\", and the control characters
-// escaped (\n, \t, \u001b, …); everything else as it is.
-std::string JsonString(std::string_view text);
-
 }  // namespace web
