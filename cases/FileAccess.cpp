@@ -37,6 +37,14 @@ EM_JS(int, NodeStatDescriptor, (int descriptor, double* out), {
         return -1;
     }
 });
+// No signal reaches the program in WebAssembly: svc.mjs runs it in a worker thread and hears the
+// signals itself, so it is told each temporary file's slot and name (its bytes, which need not be
+// UTF-8), and a slot's end (no name), to remove what is left before the signal ends node.
+EM_JS(void, NodeTellTemporary, (int slot, const char* name, int size), {
+    const threads = require("worker_threads");
+    if (threads.parentPort)
+        threads.parentPort.postMessage([ "temporary", slot, size < 0 ? null : HEAPU8.slice(name, name + size) ]);
+});
 // clang-format on
 #endif
 
@@ -125,6 +133,9 @@ int KeepTemporary(const std::string& name)
         if (g_slotUsed[i] == 0) {
             std::memcpy(g_temporaries[i], name.c_str(), name.size() + 1);
             g_slotUsed[i] = 1;
+#ifdef __EMSCRIPTEN__
+            NodeTellTemporary(i, name.data(), static_cast<int>(name.size()));
+#endif
             return i;
         }
     return -1;
@@ -132,8 +143,12 @@ int KeepTemporary(const std::string& name)
 
 void ForgetTemporary(int slot)
 {
-    if (slot >= 0)
-        g_slotUsed[slot] = 0;
+    if (slot < 0)
+        return;
+    g_slotUsed[slot] = 0;
+#ifdef __EMSCRIPTEN__
+    NodeTellTemporary(slot, nullptr, -1);
+#endif
 }
 
 extern "C" void RemoveTemporariesAndEnd(int signal)

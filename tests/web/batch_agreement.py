@@ -7,11 +7,12 @@ Usage: batch_agreement.py SUITE DESKTOP NODE SVC_MJS SOURCE_ROOT [ROWS]
 SUITE: digits | refusals | files. Exits 77 (reported as skipped) when node or svc.mjs is missing.
 """
 import os
-import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 
 SKIPPED = 77
 
@@ -196,6 +197,26 @@ def files(tmp):
     check(ds != 0 and (ds, derr) == (ns, nerr) and nfiles["out.csv"] == b"frozen\n",
           f"read-only: desktop {ds} {derr!r}, node {ns} {nerr!r}")
     print(f"read-only output: exit {ns}: {nerr.decode().strip()}")
+    # A signal while node writes: its temporary file is removed, the old output kept, and node
+    # ends by that signal, as the desktop does.
+    big = subprocess.run([sys.executable, os.path.join(source_root, "bench", "full-table.py"), "60000"],
+                         capture_output=True, check=True).stdout
+    for signal_name in ("SIGTERM", "SIGINT"):
+        root = fresh(tmp, "signal-" + signal_name, {"plant.csv": big, "out.csv": b"old\n"})
+        folder = os.path.join(root, "node")
+        process = subprocess.Popen([node, svc, "--batch", "plant.csv", "-o", "out.csv"], cwd=folder, env=ENV,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 60
+        while len(os.listdir(folder)) < 3 and process.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.02)
+        seen = sorted(os.listdir(folder))
+        process.send_signal(getattr(signal, signal_name))
+        status = process.wait(timeout=60)
+        left = sorted(os.listdir(folder))
+        check(len(seen) == 3 and status == -getattr(signal, signal_name) and left == ["out.csv", "plant.csv"]
+              and open(os.path.join(folder, "out.csv"), "rb").read() == b"old\n",
+              f"{signal_name}: saw {seen}, status {status}, left {left}")
+        print(f"{signal_name} while writing: saw {seen}, ended by the signal: {status}, left {left}")
     # Node's own refusals: the PDF and the window need the desktop; nothing is written.
     root = fresh(tmp, "node-only", {"plant.csv": template})
     folder = os.path.join(root, "node")
