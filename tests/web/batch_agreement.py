@@ -6,6 +6,8 @@ node build's own refusals (no window, no PDF) leave nothing behind.
 Usage: batch_agreement.py SUITE DESKTOP NODE SVC_MJS SOURCE_ROOT [ROWS]
 SUITE: digits | refusals | files. Exits 77 (reported as skipped) when node or svc.mjs is missing.
 """
+import csv
+import io
 import os
 import signal
 import stat
@@ -97,8 +99,15 @@ def captions_header(tmp, data):
 def digits(tmp):
     keys = table(tmp)
     chinese = captions_header(tmp, keys)
-    variants = [("keys", keys), ("captions", chinese), ("captions in GB18030", chinese.decode().encode("gb18030"))]
-    for name, data in variants:
+    # In GB18030 one row more, whose note takes the four-byte sequences (characters outside GBK:
+    # U+3400, U+20000, é) beside two-byte ones.
+    header, first = (next(csv.reader(io.StringIO(line))) for line in keys.decode().split("\n")[:2])
+    first[header.index("tag")], first[header.index("note")] = "GB-4", "㐀𠀀é€·中"
+    extra = io.StringIO()
+    csv.writer(extra, lineterminator="\n").writerow(first)
+    variants = [("keys", keys, rows), ("captions", chinese, rows),
+                ("captions in GB18030", (chinese.decode() + extra.getvalue()).encode("gb18030"), rows + 1)]
+    for name, data, expected_rows in variants:
         root = fresh(tmp, name.replace(" ", "-"), {"plant.csv": data})
         (ds, dout, derr, dfiles), (ns, nout, nerr, nfiles) = both(["--batch", "plant.csv", "-o", "results.csv"], root,
                                                                   outputs=["results.csv"])
@@ -112,7 +121,7 @@ def digits(tmp):
                     print(f"  first differing line {i + 1}:\n  desktop {a[:300]!r}\n  node    {b[:300]!r}")
                     break
         lines = d.count(b"\n") if d else 0
-        check(lines == rows + 1, f"{name}: {lines} lines for {rows} rows")
+        check(lines == expected_rows + 1, f"{name}: {lines} lines for {expected_rows} rows")
         errors = sum(1 for line in (d or b"").split(b"\n")[1:] if b"is not a valid floating point value" in line)
         print(f"{name}: {lines - 1} rows, {len(d or b'')} bytes, byte-identical: {d == n}; rows with an error box: {errors}")
     # The examples: a case file and tables, several inputs into one table.
