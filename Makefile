@@ -10,7 +10,9 @@ GENERATOR ?= Ninja
 # Chinese family for the tests' run with WenQuanYi hidden (common image and PDF tools bring it
 # onto users' machines too). python3-iapws: the independent IAPWS-IF97 oracle of the
 # water and steam tests, run by /usr/bin/python3; python3-fluids: the independent API 520/526
-# oracle of the cross-check and the valve selection, likewise.
+# oracle of the cross-check and the valve selection, likewise. libcsv-dev: only the tests' reference
+# for the CSV tokens (cases/CsvTokens), which read tables as libcsv's strict mode does; the
+# program itself needs no libcsv, and without it that comparison is skipped.
 PACKAGES := cmake ninja-build g++ make dpkg-dev \
   qt6-base-dev qt6-base-dev-tools libqt6test6 \
   libgtest-dev libgmock-dev libbenchmark-dev \

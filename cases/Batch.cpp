@@ -2,7 +2,6 @@
 // the headless calculator.
 #include "cases/Batch.h"
 
-#include <QString>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
@@ -15,7 +14,7 @@
 #include "calc/SelectionIndex.h"
 #include "calc/WaterNotes.h"
 #include "cases/BatchWriter.h"
-#include "cases/CaseFile.h"
+#include "cases/CaseText.h"
 #include "cases/CsvTable.h"
 #include "cases/FileAccess.h"
 #include "cases/HeaderAliases.h"
@@ -492,8 +491,7 @@ public:
             source.path = path;
             if (IsCaseFile(path)) {
                 try {
-                    source.caseFile = ParseCase(QByteArray::fromStdString(
-                        ReadFileBytes(path, static_cast<std::size_t>(kMaxCaseFileBytes) + 1)));
+                    source.caseFile = CaseFromText(ReadFileBytes(path, static_cast<std::size_t>(kMaxCaseFileBytes) + 1));
                 } catch (const FileError& error) {
                     Refuse(path, 0, 0, std::string("无法读取（") + error.what() + "）");
                 } catch (const CaseProblem& problem) {

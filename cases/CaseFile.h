@@ -1,5 +1,5 @@
-// Case files (.svcase): UTF-8 JSON, one key per line in a fixed order, so that they read well
-// and diff well under version control. A file is read and checked whole before anything uses it.
+// Case files (.svcase) on disk, and the window's messages about them. Their content is read and
+// written by cases/CaseText.h, which needs no Qt.
 #pragma once
 
 #include <QByteArray>
@@ -7,21 +7,12 @@
 
 class QFileDevice;
 
-#include "cases/Case.h"
+#include "cases/CaseText.h"
 
 namespace cases {
 
-inline constexpr const char* kCaseFormat = "safety-valve-case";
-inline constexpr int kCaseFormatVersion = 1;
-inline constexpr qint64 kMaxCaseFileBytes = 1024 * 1024;
-inline constexpr const char* kCaseFileSuffix = "svcase";
-
-// The case a file's bytes hold. Throws CaseProblem (every kind but NotReadable and NotWritten).
+// CaseFromText and CaseText on Qt's byte arrays.
 Case ParseCase(const QByteArray& bytes);
-
-// Every key, the keys in the order of kSelections / kFields, one per line; a selection with an
-// item is written as its caption, without one as null. "drainage_credit" only when set, so that
-// a file without it stays readable by a program that does not know the key.
 QByteArray CaseToJson(const Case& c);
 
 // Reads and checks a whole case file. Throws CaseProblem; its text is the problem alone.

@@ -1,7 +1,6 @@
-// Reading CSV with libcsv, line by line, and writing it.
+// Reading CSV line by line, and writing it.
 #include "cases/CsvTable.h"
 
-#include <csv.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -11,9 +10,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "cases/Gb18030.h"
 #include "cases/SystemText.h"
+#include "runtime/Utf8.h"
 
 namespace cases {
 
@@ -66,66 +67,7 @@ std::size_t WholeUtf8Prefix(std::string_view text)
     return n;
 }
 
-void OnCell(void* text, std::size_t size, void* reader)
-{
-    static_cast<CsvReader*>(reader)->CellEnd(static_cast<const char*>(text), size);
-}
-
-void OnRecord(int /*terminator*/, void* reader) { static_cast<CsvReader*>(reader)->RecordEnd(); }
-
-int NoBlanks(unsigned char /*c*/) { return 0; }  // blanks around a cell belong to its text
-
-constexpr int kLibcsvRowNotBegun = 0;  // libcsv's parser state between records
-
 }  // namespace
-
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i)
-{
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    const unsigned char c = s[i];
-    if (c < 0x80)
-        return 1;
-    std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the byte after the lead byte
-    if (c >= 0xC2 && c <= 0xDF) {
-        len = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        len = 3;
-        if (c == 0xE0)
-            lo = 0xA0;  // no overlong forms
-        if (c == 0xED)
-            hi = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        len = 4;
-        if (c == 0xF0)
-            lo = 0x90;
-        if (c == 0xF4)
-            hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    if (i + len > n || s[i + 1] < lo || s[i + 1] > hi)
-        return 0;
-    for (std::size_t k = 2; k < len; ++k)
-        if (s[i + k] < 0x80 || s[i + k] > 0xBF)
-            return 0;
-    return len;
-}
-
-bool IsUtf8(std::string_view text) { return FirstNonUtf8(text) == text.size(); }
-
-std::size_t FirstNonUtf8(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const std::size_t len = Utf8SequenceAt(text, i);
-        if (len == 0)
-            return i;
-        i += len;
-    }
-    return i;
-}
 
 namespace {
 
@@ -171,7 +113,7 @@ struct Utf8Census {
             i += AsciiRun(text.substr(i));  // most of a table; no sequence to count there
             if (i == text.size())
                 break;
-            const std::size_t len = Utf8SequenceAt(text, i);
+            const std::size_t len = rt::Utf8SequenceAt(text, i);
             sequences += len > 1 ? 1 : 0;
             strays += len == 0 ? 1 : 0;
             i += len == 0 ? 1 : len;
@@ -183,32 +125,20 @@ struct Utf8Census {
     bool IsUtf8() const { return strays == 0 || sequences > strays; }
 };
 
-CsvReader::CsvReader(std::FILE* file) : file_(file), parser_(new csv_parser), buffer_(kChunkBytes)
-{
-    csv_init(parser_, CSV_STRICT | CSV_STRICT_FINI);
-    csv_set_space_func(parser_, NoBlanks);
-    // libcsv grows a cell's buffer by this much at a time: in small steps a cell near the 1 MiB
-    // limit is copied thousands of times.
-    csv_set_blk_size(parser_, kChunkBytes);
-}
+CsvReader::CsvReader(std::FILE* file) : file_(file), buffer_(kChunkBytes) {}
 
-CsvReader::~CsvReader()
-{
-    csv_free(parser_);
-    delete parser_;
-}
+CsvReader::~CsvReader() = default;
 
 void CsvReader::Fail(int column, const std::string& text) const { FailAt(line_, column, text); }
 
 void CsvReader::FailAt(long line, int column, const std::string& text) const { throw TableProblem(line, column, text); }
 
-void CsvReader::CellEnd(const char* text, std::size_t size)
+void CsvReader::Cell(std::string_view cell)
 {
     if (!problem_.empty())
         return;
     if (cells_.empty())
         recordLine_ = line_;
-    const std::string_view cell(text == nullptr ? "" : text, text == nullptr ? 0 : size);
     problemColumn_ = static_cast<int>(cells_.size()) + 1;
     if (cells_.size() >= maxCells_) {
         problem_ = records_ == 0 ? "表头多于 " + std::to_string(maxCells_) + " 列" : "这一行的单元格比表头多";
@@ -236,7 +166,7 @@ void CsvReader::CellEnd(const char* text, std::size_t size)
             cells_.push_back(decoded_);
         return;
     }
-    if (const std::size_t bad = FirstNonUtf8(cell); bad < cell.size()) {
+    if (const std::size_t bad = rt::FirstNonUtf8(cell); bad < cell.size()) {
         char byte[8];
         std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(cell[bad]));
         problem_ = std::string("单元格不是 UTF-8 编码的文本（字节 ") + byte + "）；"
@@ -315,39 +245,44 @@ void CsvReader::FailOnProblem() const
 
 void CsvReader::Feed(const char* data, std::size_t size)
 {
-    if (csv_parse(parser_, data, size, OnCell, OnRecord, this) != size)
+    bool read = false;
+    try {
+        read = tokens_.Feed(std::string_view(data, size), *this);
+    } catch (const std::bad_alloc&) {
+        Fail(static_cast<int>(cells_.size()) + 1, "内存不足");
+    }
+    if (!read)
         Fail(static_cast<int>(cells_.size()) + 1,
-             csv_error(parser_) == CSV_EPARSE ? "引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）"
-                                              : "内存不足");
+             "引号的位置不对（含逗号、引号或换行的单元格须整个用双引号括起，内部的引号写成两个）");
     FailOnProblem();
-    if (parser_->entry_pos > MaxBytesOfCell(cells_.size()))  // the cell being read, not yet ended
+    if (tokens_.OpenCellBytes() > MaxBytesOfCell(cells_.size()))  // the cell being read, not yet ended
         Fail(static_cast<int>(cells_.size()) + 1,
              MaxBytesOfCell(cells_.size()) == kMaxCellBytes ? "单元格长于 1 MiB" : "单元格长于 4 MiB");
 }
 
 // A whole line with no quote in it, fed at the start of a record: its cells are what lies between
-// its separators, as libcsv would find them, without going through libcsv byte by byte.
+// its separators, as the tokens would find them, without going through them byte by byte.
 void CsvReader::FeedPlainLine(std::string_view line)
 {
     const char* cell = line.data();
     const char* const end = line.data() + line.size();
     for (const char* p = cell; p != end; ++p) {  // cells are short: a plain scan beats a search per cell
         if (*p == separator_) {
-            CellEnd(cell, static_cast<std::size_t>(p - cell));
+            Cell(std::string_view(cell, static_cast<std::size_t>(p - cell)));
             cell = p + 1;
         }
     }
-    CellEnd(cell, static_cast<std::size_t>(end - cell));
+    Cell(std::string_view(cell, static_cast<std::size_t>(end - cell)));
     RecordEnd();
     FailOnProblem();
 }
 
 // A whole line with quotes, fed at the start of a record, when each of its quoted cells opens at
 // the cell's start and closes before the next separator or the line's end ("a,""b, c"",d"):
-// its cells are what libcsv would give, a doubled quote made one. Any other line (a quote within
-// an unquoted cell, text after a closing quote, a quoted cell that goes on to the next line) is
-// left to libcsv, which reads it byte by byte and words the problem when there is one: false,
-// nothing fed.
+// its cells are what the tokens would give, a doubled quote made one. Any other line (a quote
+// within an unquoted cell, text after a closing quote, a quoted cell that goes on to the next
+// line) is left to the tokens, which read it byte by byte and find the problem when there is
+// one: false, nothing fed.
 bool CsvReader::FeedQuotedLine(std::string_view line)
 {
     lineCells_.clear();
@@ -400,7 +335,7 @@ bool CsvReader::FeedQuotedLine(std::string_view line)
         ++p;  // the separator
     }
     for (const std::string_view cell : lineCells_)
-        CellEnd(cell.data(), cell.size());
+        Cell(cell);
     RecordEnd();
     FailOnProblem();
     return true;
@@ -410,7 +345,7 @@ void CsvReader::Finish()
 {
     atEnd_ = true;
     // An open quote at the end belongs to the record after the last whole one.
-    if (csv_fini(parser_, OnCell, OnRecord, this) != 0)
+    if (!tokens_.Finish(*this))
         FailAt(lastRecordEnd_ + 1, static_cast<int>(cells_.size()) + 1, "文件在引号括起的单元格中结束（缺少右引号）");
     FailOnProblem();
 }
@@ -442,7 +377,7 @@ void CsvReader::DetectFormat()
             ++pos_;
         ++line_;
     }
-    csv_set_delim(parser_, static_cast<unsigned char>(separator_));
+    tokens_.SetSeparator(separator_);
     if (byteOrderMark)
         return;  // UTF-8
     if (assumedGb18030_) {
@@ -495,7 +430,7 @@ Gb18030Decoder& CsvReader::Gb18030()
 bool CsvReader::Next(std::vector<std::string>& cells)
 {
     // Line by line, and no further than the next record, so that a problem names the line
-    // libcsv was reading and reading a header parses the header alone.
+    // being read and reading a header parses the header alone.
     while (ready_.empty() && !atEnd_) {
         if (pos_ == end_) {
             pos_ = 0;
@@ -523,7 +458,7 @@ bool CsvReader::Next(std::vector<std::string>& cells)
         }
         const char* lineEnd = std::find_if(data, stop, IsLineEnd);
         const std::size_t size = static_cast<std::size_t>(lineEnd - data) + (lineEnd == stop ? 0 : 1);
-        const bool wholeLine = lineEnd != stop && lineEnd != data && parser_->pstate == kLibcsvRowNotBegun;
+        const bool wholeLine = lineEnd != stop && lineEnd != data && tokens_.AtRecordStart();
         if (wholeLine && std::memchr(data, '"', size) == nullptr)
             FeedPlainLine(std::string_view(data, size - 1));
         else if (!wholeLine || !FeedQuotedLine(std::string_view(data, size - 1)))

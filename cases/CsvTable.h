@@ -5,7 +5,7 @@
 // with a stray byte is UTF-8, the byte an error at its place), and the separator is a comma, a semicolon or
 // a tab, whichever the header line uses (or the one Excel's first line "sep=;" names). Lines end
 // with LF, CR LF or CR alone. Control characters other than tab and line ends are refused.
-// The grammar is libcsv's; this adds line numbers, limits and UTF-8 checks, and streams, so a
+// The grammar is CsvTokens'; this adds line numbers, limits and UTF-8 checks, and streams, so a
 // table of any length is read in constant memory.
 #pragma once
 
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-struct csv_parser;
+#include "cases/CsvTokens.h"
 
 namespace cases {
 
@@ -45,7 +45,7 @@ private:
     int column_;
 };
 
-class CsvReader {
+class CsvReader final : private CsvTokens::Sink {
 public:
     // Reads from an open file, which the reader does not close.
     explicit CsvReader(std::FILE* file);
@@ -75,11 +75,11 @@ public:
     // file, unchanged since (its IsGb18030()); the file is not read through again to decide it.
     void AssumeEncoding(bool gb18030) { assumedGb18030_ = gb18030; }
 
-    // libcsv's callbacks.
-    void CellEnd(const char* text, std::size_t size);
-    void RecordEnd();
-
 private:
+    // The cells and record ends of the table, from the tokens or the reader's own line splits.
+    void Cell(std::string_view cell) override;
+    void RecordEnd() override;
+
     struct Record {
         long line;
         std::vector<std::string> cells;
@@ -99,7 +99,7 @@ private:
     [[noreturn]] void FailAt(long line, int column, const std::string& text) const;
 
     std::FILE* file_;
-    csv_parser* parser_;
+    CsvTokens tokens_;
     std::size_t maxCells_ = kMaxHeaderCells;
     std::vector<bool> longCells_;
     std::size_t MaxBytesOfCell(std::size_t column) const
@@ -118,7 +118,7 @@ private:
     std::vector<std::string> spare_;  // the caller's last vector, for the next record
     std::deque<Record> ready_;
     long returnedLine_ = 0;
-    std::string problem_;     // set by a callback, thrown after libcsv returns
+    std::string problem_;     // set by a cell or record end, thrown once the piece is read
     int problemColumn_ = 0;
     long problemLine_ = 0;    // where the problem is, when not the line being fed
     bool afterCr_ = false;    // the last byte fed ended a line with CR: an LF next belongs to it
@@ -139,11 +139,6 @@ private:
 // reader would otherwise take for the table's separator.
 void AppendCsvRecord(std::string& out, const std::vector<std::string_view>& cells, bool header = false);
 
-// Whether a text is well-formed UTF-8; where its first byte that is not (its size when none);
-// the length of the well-formed sequence at a place (0 for none).
-bool IsUtf8(std::string_view text);
-std::size_t FirstNonUtf8(std::string_view text);
-std::size_t Utf8SequenceAt(std::string_view text, std::size_t i);
 
 
 }  // namespace cases

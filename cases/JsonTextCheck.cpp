@@ -84,8 +84,8 @@ private:
             }
             const char e = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
             // Qt's reader takes a backslash before any character as that character, a raw control
-            // character included: refused as the raw character is.
-            if (static_cast<unsigned char>(e) < 0x20 && wrong.empty())
+            // character (DEL too) included: refused as the raw character is.
+            if ((static_cast<unsigned char>(e) < 0x20 || e == 0x7F) && wrong.empty())
                 wrong = e == 0 ? "含有空字符（NUL）" : "含有控制字符 " + Printable(std::string(1, e));
             i_ += 2;
             if (e != 'u') {

@@ -1,6 +1,7 @@
 // Fuzz target: the case-file reader on any bytes. Every input must be either a valid case, which
 // is then written and read back to the same case, or one of the documented problems of a
-// file's content, with its text; nothing else may leave the reader.
+// file's content, with its text; nothing else may leave the reader. Its JSON reader must read
+// every input as Qt's does: the same problem at the same byte, or the same values.
 #include <QByteArray>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "cases/CaseFile.h"
+#include "tests/support/QtJsonDifference.h"
 
 namespace {
 
@@ -24,6 +26,8 @@ namespace {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    if (const std::string d = testing_support::Disagreement(bytes.toStdString()); !d.empty())
+        Fail(("the JSON reader reads otherwise than Qt's: " + d).c_str());
     cases::Case c;
     try {
         c = cases::ParseCase(bytes);

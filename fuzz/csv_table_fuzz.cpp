@@ -1,15 +1,19 @@
 // Fuzz target: the CSV reader of the batch on any bytes, in any encoding (UTF-8, or GB18030 when
 // not UTF-8) and with any separator. Reading must end with the records or with a problem
 // placed on a line; every cell read is UTF-8; and the records, written again (UTF-8, commas),
-// read back the same.
+// read back the same. Where libcsv is present (SVC_HAVE_LIBCSV), the CSV tokens read the bytes
+// as libcsv does, in one piece and in pieces of a size the bytes choose.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cases/CsvTable.h"
+#include "runtime/Utf8.h"
+#include "tests/support/CsvTokensTrace.h"
 
 namespace {
 
@@ -49,17 +53,36 @@ bool ReadAll(const std::string& text, Records& records)
     return whole;
 }
 
+#ifdef SVC_HAVE_LIBCSV
+void CompareWithLibcsv(std::string_view text)
+{
+    const char separator = ",;\t"[text.size() % 3];
+    csv_trace::Reading whole{{}, separator, 0};
+    csv_trace::Reading pieces{{}, separator, text.size() % 2 == 0 ? '\0' : ','};
+    const std::size_t step = 1 + (text.empty() ? 0 : static_cast<unsigned char>(text.front()) % 7);
+    for (std::size_t at = step; at < text.size(); at += step)
+        pieces.cuts.push_back(at);
+    for (const csv_trace::Reading& reading : {whole, pieces})
+        if (csv_trace::OfTokens(text, reading) != csv_trace::OfLibcsv(text, reading))
+            Fail("the CSV tokens read otherwise than libcsv");
+}
+#else
+void CompareWithLibcsv(std::string_view) {}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    CompareWithLibcsv(text);
     Records records;
-    if (!ReadAll(std::string(reinterpret_cast<const char*>(data), size), records))
+    if (!ReadAll(text, records))
         return 0;
     std::string written;
     for (const auto& record : records) {
         for (const std::string& cell : record)
-            if (!cases::IsUtf8(cell))
+            if (!rt::IsUtf8(cell))
                 Fail("a cell that is not UTF-8");
         cases::AppendCsvRecord(written, {record.begin(), record.end()}, written.empty());
     }
