@@ -1,6 +1,8 @@
 # Two commands do all the set-up on a fresh Debian 12 machine:
 #   make run    installs what is missing, builds, and starts the calculator window
 #   make test   installs what is missing, builds, and runs every test headless
+# and one more builds the batch as WebAssembly for node:
+#   make web    installs emscripten and node when missing, builds build-web/svc.mjs
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
@@ -23,6 +25,9 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
 # the 64-bit Windows cross compiler and Wine.
 PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64
 
+# What make web needs besides: Debian's emscripten (3.1.6, with its clang) and node.
+WEB_PACKAGES := emscripten nodejs
+
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Compilations go through ccache (installed with the packages): a rebuild, another build folder
@@ -32,13 +37,16 @@ CCACHE_LAUNCHER = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: package run test build setup platforms-setup configure sanitize-build bench bench-batch-memory bench-batch-cli bench-sheets clean test-platforms
+.PHONY: package run test build setup platforms-setup web-setup web bench-web configure sanitize-build bench bench-batch-memory bench-batch-cli bench-sheets clean test-platforms
 
 setup:
 	@$(call install-missing,$(PACKAGES))
 
 platforms-setup: setup
 	@$(call install-missing,$(PLATFORM_PACKAGES))
+
+web-setup:
+	@$(call install-missing,$(WEB_PACKAGES))
 
 # $(call install-missing,<packages>): apt-get installs those that are not installed yet.
 define install-missing
@@ -59,9 +67,19 @@ build: configure
 	cmake --build $(BUILD_DIR)
 
 SANITIZE_DIR ?= build-asan
+WEB_DIR ?= build-web
 
-# Every test in both builds, then a short run of each fuzz target.
-test: build sanitize-build fuzz-build
+# The batch as WebAssembly for node (web/): $(WEB_DIR)/svc.mjs, with emscripten's loader
+# svc-core.js and the program svc-core.wasm beside it. The tests of the desktop build compare
+# the two (tests/web/). Compiled through ccache like the other builds.
+web: web-setup
+	@[ -f $(WEB_DIR)/build.ninja ] || emcmake cmake -S web -B $(WEB_DIR) -G "$(GENERATOR)" \
+	  $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+	cmake --build $(WEB_DIR)
+
+# Every test in both builds (with the node batch against the desktop's), then a short run of
+# each fuzz target.
+test: build web sanitize-build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j2
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j2
@@ -87,6 +105,11 @@ bench: build
 	$(BUILD_DIR)/bench/batch_bench --benchmark_repetitions=15 --benchmark_enable_random_interleaving=true \
 	  --benchmark_report_aggregates_only=true
 
+# The node batch beside the desktop's over the same table, and one calculation's rate in
+# WebAssembly beside native (medians of runs taken in turn).
+bench-web: build web
+	bench/web.sh $(BUILD_DIR) $(WEB_DIR) 20000 7
+
 # Time and peak memory of the plant-wide calculation sheets of 100 and 1,000 rows.
 bench-sheets: build
 	bench/sheets.sh $(BUILD_DIR) 100 1000
@@ -101,7 +124,7 @@ bench-batch-cli: build
 	bench/batch_cli.sh $(BUILD_DIR) 1000000 5 $(BASELINE)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PLATFORMS_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PLATFORMS_DIR) $(WEB_DIR)
 
 # The layers without Qt (runtime/, calc/) and their tests where long double is not x86-64's
 # 80-bit format, so the number reading must not lean on it: aarch64 Linux (binary128), cross

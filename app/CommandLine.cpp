@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "cases/FileAccess.h"
-#include "sheet/PlantSheets.h"
 
 namespace cli {
 
@@ -202,7 +201,7 @@ std::string Usage()
            "（包括输出文件就是输入文件，或两个输出是同一个文件）；3 无法写入结果或 PDF。\n";
 }
 
-int RunHeadless(const Command& command)
+int RunHeadless(const Command& command, const SheetsWriter& sheetsWriter)
 {
     switch (command.kind) {
     case Command::Kind::Help:
@@ -215,7 +214,13 @@ int RunHeadless(const Command& command)
         std::fputs(cases::BatchTemplate(command.chineseHeader).c_str(), stdout);
         return 0;
     case Command::Kind::Batch: {
-        if (cases::IsStandardStream(command.sheets) && isatty(STDOUT_FILENO) != 0) {
+        if (!command.sheets.empty() && !sheetsWriter) {
+            std::fputs("safety-valve-calc: --sheets：这个版本（node 中的 WebAssembly）不能排版和写出计算书 PDF，"
+                       "没有计算任何一行；请在桌面版中运行同一命令，或去掉 --sheets 只算结果表格\n",
+                       stderr);
+            return kNotInThisBuild;
+        }
+        if (cases::IsStandardStream(command.sheets) && cases::IsTerminal(STDOUT_FILENO)) {
             std::fprintf(stderr, "safety-valve-calc: --sheets - 把 PDF 写到标准输出，而标准输出是终端；"
                                  "请重定向到文件或管道（> 计算书.pdf），或给出 PDF 文件名\n");
             return kMisuse;
@@ -236,10 +241,12 @@ int RunHeadless(const Command& command)
         }
         cases::RemoveTemporariesOnSignals();
         cases::BatchOptions options = command.batch;
-        options.progress = isatty(STDERR_FILENO) != 0;
-        std::optional<sheet::PlantSheets> sheets;
-        if (!command.sheets.empty())
-            options.rowSink = &sheets.emplace(command.sheets, options.progress, stderr);
+        options.progress = cases::IsTerminal(STDERR_FILENO);
+        std::unique_ptr<cases::BatchRowSink> sheets;
+        if (!command.sheets.empty()) {
+            sheets = sheetsWriter(command.sheets, options.progress, stderr);
+            options.rowSink = sheets.get();
+        }
         return cases::RunBatch(options, stdout, stderr);
     }
     case Command::Kind::Misuse:

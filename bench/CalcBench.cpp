@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CalcCases.h"
 #include "calc/Calculation.h"
 #include "runtime/NumberText.h"
 #include "runtime/Real.h"
@@ -18,31 +19,16 @@ namespace {
 
 using testing_support::FakeForm;
 
-void LoadCommon(FakeForm& form)
-{
-    const std::map<std::string, std::string> edits{
-        {"Edit1", "100"}, {"Edit2", "0.046"}, {"Edit3", "0.04"}, {"Edit4", "400"},  {"Edit5", "2"},
-        {"Edit6", "10"},  {"Edit7", "5"},     {"Edit9", "1.0"},  {"Edit10", "0.65"}, {"Edit11", "29"},
-        {"Edit12", "1"},  {"Edit13", "20"},   {"Edit14", "1.4"}, {"Edit15", "0.5"}, {"Edit16", "2"},
-        {"Edit17", "1000"}};
-    for (const auto& [name, text] : edits)
-        form.Text(name, text);
-}
-
 benchmark::Counter PerRead(std::size_t readsPerIteration)
 {
     return benchmark::Counter(static_cast<double>(readsPerIteration),
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void RunCase(benchmark::State& state, int insulation, int opening, int medium, const char* outlet)
+void RunCase(benchmark::State& state, const bench_cases::CalcCase& c)
 {
-    rt::PinDecimalSeparator('.');
     FakeForm form;
-    LoadCommon(form);
-    form.Text("Edit8", outlet);
-    form.Index("ComboBoxEx1", insulation).Index("ComboBoxEx2", 0).Index("ComboBoxEx3", 0);
-    form.Index("ComboBoxEx4", opening).Index("ComboBoxEx5", medium);
+    bench_cases::Load(form, c);
     for (auto _ : state) {
         form.reads.clear();
         calc::RunCalculation();
@@ -52,9 +38,9 @@ void RunCase(benchmark::State& state, int insulation, int opening, int medium, c
     state.counters["per_read"] = PerRead(form.reads.size());
 }
 
-void GasSubcriticalConicalSeat(benchmark::State& state) { RunCase(state, 0, 2, 0, "1.0"); }
-void SteamFullLift(benchmark::State& state) { RunCase(state, 1, 0, 1, ""); }
-void LiquidFlatSeat(benchmark::State& state) { RunCase(state, 1, 1, 2, "0.5"); }
+void GasSubcriticalConicalSeat(benchmark::State& state) { RunCase(state, bench_cases::kCalcCases[0]); }
+void SteamFullLift(benchmark::State& state) { RunCase(state, bench_cases::kCalcCases[1]); }
+void LiquidFlatSeat(benchmark::State& state) { RunCase(state, bench_cases::kCalcCases[2]); }
 
 // The texts of the gas case's fields.
 const std::vector<std::string> kFieldTexts{"100", "0.046", "0.04", "400", "2",   "10",  "5",    "1.0",

@@ -15,9 +15,72 @@
 
 #include "cases/SystemText.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Under node the files are the real ones (NODERAWFS: every call goes to node's fs), but three
+// answers come from emscripten's own emulation and are wrong there: isatty is true for every
+// standard stream, fstat of a standard stream fails, and the umask is 0777, which would create
+// the outputs with no permission at all. Node's own answers are taken instead.
+// clang-format off
+EM_JS(int, NodeIsTerminal, (int descriptor), { return require("tty").isatty(descriptor) ? 1 : 0; });
+EM_JS(int, NodeUmask, (), { return process.umask(); });
+// The device, inode and mode of an open descriptor into out[0..2]; 0, or -1 when it has none.
+EM_JS(int, NodeStatDescriptor, (int descriptor, double* out), {
+    try {
+        const st = require("fs").fstatSync(descriptor);
+        HEAPF64[out >> 3] = st.dev;
+        HEAPF64[(out >> 3) + 1] = st.ino;
+        HEAPF64[(out >> 3) + 2] = st.mode;
+        return 0;
+    } catch (e) {
+        return -1;
+    }
+});
+// No signal reaches the program in WebAssembly: svc.mjs runs it in a worker thread and hears the
+// signals itself, so it is told each temporary file's slot and name (its bytes, which need not be
+// UTF-8), and a slot's end (no name), to remove what is left before the signal ends node.
+EM_JS(void, NodeTellTemporary, (int slot, const char* name, int size), {
+    const threads = require("worker_threads");
+    if (threads.parentPort)
+        threads.parentPort.postMessage([ "temporary", slot, size < 0 ? null : HEAPU8.slice(name, name + size) ]);
+});
+// clang-format on
+#endif
+
 namespace cases {
 
 namespace {
+
+// fstat, with the standard streams' answers from node in the WebAssembly build.
+int StatDescriptor(int descriptor, struct stat* st)
+{
+#ifdef __EMSCRIPTEN__
+    if (descriptor >= 0 && descriptor <= 2) {
+        double values[3];
+        if (NodeStatDescriptor(descriptor, values) != 0)
+            return -1;
+        *st = {};
+        st->st_dev = static_cast<dev_t>(values[0]);
+        st->st_ino = static_cast<ino_t>(values[1]);
+        st->st_mode = static_cast<mode_t>(values[2]);
+        return 0;
+    }
+#endif
+    return fstat(descriptor, st);
+}
+
+// The process's file mode creation mask, left as it was.
+mode_t CurrentUmask()
+{
+#ifdef __EMSCRIPTEN__
+    return static_cast<mode_t>(NodeUmask());
+#else
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+#endif
+}
 
 [[noreturn]] void Fail(int error) { throw FileError(SystemReason(error)); }
 
@@ -70,6 +133,9 @@ int KeepTemporary(const std::string& name)
         if (g_slotUsed[i] == 0) {
             std::memcpy(g_temporaries[i], name.c_str(), name.size() + 1);
             g_slotUsed[i] = 1;
+#ifdef __EMSCRIPTEN__
+            NodeTellTemporary(i, name.data(), static_cast<int>(name.size()));
+#endif
             return i;
         }
     return -1;
@@ -77,8 +143,12 @@ int KeepTemporary(const std::string& name)
 
 void ForgetTemporary(int slot)
 {
-    if (slot >= 0)
-        g_slotUsed[slot] = 0;
+    if (slot < 0)
+        return;
+    g_slotUsed[slot] = 0;
+#ifdef __EMSCRIPTEN__
+    NodeTellTemporary(slot, nullptr, -1);
+#endif
 }
 
 extern "C" void RemoveTemporariesAndEnd(int signal)
@@ -124,7 +194,7 @@ void RemoveTemporariesOnSignals()
 std::optional<FileIdentity> IdentityOf(const std::string& path)
 {
     struct stat st {};
-    if ((IsStandardStream(path) ? fstat(STDIN_FILENO, &st) : stat(path.c_str(), &st)) != 0)
+    if ((IsStandardStream(path) ? StatDescriptor(STDIN_FILENO, &st) : stat(path.c_str(), &st)) != 0)
         return std::nullopt;
     return FileIdentity{st.st_dev, st.st_ino};
 }
@@ -163,7 +233,7 @@ FileKey KeyOf(const std::string& path, bool standardStream, int descriptor)
     struct stat st {};
     bool found = false;
     if (standardStream) {
-        found = descriptor >= 0 && fstat(descriptor, &st) == 0;
+        found = descriptor >= 0 && StatDescriptor(descriptor, &st) == 0;
         key.target = "<" + std::to_string(descriptor) + ">";  // a stream that is no file: itself
     } else {
         key.target = WriteTarget(path);
@@ -195,6 +265,15 @@ void RefuseReadOnly(const std::string& target, const struct stat& st)
 }
 
 }  // namespace
+
+bool IsTerminal(int descriptor)
+{
+#ifdef __EMSCRIPTEN__
+    return NodeIsTerminal(descriptor) != 0;
+#else
+    return isatty(descriptor) != 0;
+#endif
+}
 
 FileKey InputKey(const std::string& path, int standardInput)
 {
@@ -266,9 +345,7 @@ OutputFile::OutputFile(const std::string& path, std::FILE* standardOutput)
     if (exists) {
         mode = st.st_mode & 07777;
     } else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
+        mode = 0666 & ~CurrentUmask();
     }
     if (fchmod(fd_, mode) != 0) {
         const int error = errno;

@@ -24,6 +24,9 @@ public:
 // "-": standard input as an input, standard output as the output.
 inline bool IsStandardStream(const std::string& path) { return path == "-"; }
 
+// Whether a descriptor is a terminal (the progress line goes to one, a PDF never).
+bool IsTerminal(int descriptor);
+
 // The file a path (or "-", standard input) leads to, links followed; nothing when there is none.
 struct FileIdentity {
     dev_t device;

@@ -18,6 +18,9 @@ public:
     bool Decode(std::string_view bytes, std::string& utf8);
 
 private:
+    // Appends the text of bytes that hold no character beyond the Basic Multilingual Plane.
+    bool DecodeByTable(std::string_view bytes, std::string& utf8);
+
     void* converter_;  // iconv_t
 };
 
