@@ -1,8 +1,9 @@
 # Two commands do all the set-up on a fresh Debian 12 machine:
 #   make run    installs what is missing, builds, and starts the calculator window
 #   make test   installs what is missing, builds, and runs every test headless
-# and one more builds the batch as WebAssembly for node:
-#   make web    installs emscripten and node when missing, builds build-web/svc.mjs
+# and one more builds the calculator as WebAssembly, for a browser and for node:
+#   make web    installs emscripten, node and chromium when missing, builds the page
+#               build-web/safety-valve-calc.html and the node batch build-web/svc.mjs
 BUILD_DIR ?= build
 GENERATOR ?= Ninja
 
@@ -25,8 +26,11 @@ PACKAGES := cmake ninja-build g++ make dpkg-dev \
 # the 64-bit Windows cross compiler and Wine.
 PLATFORM_PACKAGES := googletest g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine wine64
 
-# What make web needs besides: Debian's emscripten (3.1.6, with its clang) and node.
-WEB_PACKAGES := emscripten nodejs
+# What make web needs besides: Debian's emscripten (3.1.6, with its clang) and node; chromium,
+# in which the page's tests run (never a downloaded browser), and npm for their driver
+# (puppeteer-core, pinned by web/tests/package-lock.json). npm only where no npm command is
+# installed: NodeSource's node brings its own and conflicts with Debian's package.
+WEB_PACKAGES := emscripten nodejs chromium
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -47,6 +51,10 @@ platforms-setup: setup
 
 web-setup:
 	@$(call install-missing,$(WEB_PACKAGES))
+	@if ! command -v npm >/dev/null; then $(call install-missing,npm); fi
+	@# The page tests' driver, exactly as locked; no install scripts run (it downloads nothing).
+	@[ web/tests/node_modules/.package-lock.json -nt web/tests/package-lock.json ] || \
+	  (cd web/tests && npm ci --ignore-scripts --no-audit --no-fund)
 
 # $(call install-missing,<packages>): apt-get installs those that are not installed yet.
 define install-missing
@@ -69,9 +77,10 @@ build: configure
 SANITIZE_DIR ?= build-asan
 WEB_DIR ?= build-web
 
-# The batch as WebAssembly for node (web/): $(WEB_DIR)/svc.mjs, with emscripten's loader
+# The calculator as WebAssembly (web/): the page $(WEB_DIR)/safety-valve-calc.html, one file with
+# everything inside, and the batch for node, $(WEB_DIR)/svc.mjs, with emscripten's loader
 # svc-core.js and the program svc-core.wasm beside it. The tests of the desktop build compare
-# the two (tests/web/). Compiled through ccache like the other builds.
+# both with the desktop (tests/web/). Compiled through ccache like the other builds.
 web: web-setup
 	@[ -f $(WEB_DIR)/build.ninja ] || emcmake cmake -S web -B $(WEB_DIR) -G "$(GENERATOR)" \
 	  $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

@@ -3,15 +3,18 @@
 form_html.py), the style, the engine (emscripten's single-file JavaScript with the WebAssembly
 inside) and the page's script. Nothing is fetched when it opens.
 
-Usage: web/page/make_page.py TEMPLATE FORM.html STYLE.css ENGINE.js SCRIPT.js TITLE OUT.html
+The page's title is the form's own (its data-title, from the form file's window title).
+
+Usage: web/page/make_page.py TEMPLATE FORM.html STYLE.css ENGINE.js SCRIPT.js OUT.html
 """
+import re
 import sys
 
 
 def main():
-    if len(sys.argv) != 8:
+    if len(sys.argv) != 7:
         raise SystemExit(__doc__)
-    template, form, style, engine, script, title, out = sys.argv[1:]
+    template, form, style, engine, script, out = sys.argv[1:]
     parts = {
         "@FORM@": open(form, encoding="utf-8").read(),
         "@STYLE@": open(style, encoding="utf-8").read(),
@@ -21,7 +24,10 @@ def main():
     for name, text in parts.items():
         if "</script" in text.lower() and name in ("@ENGINE@", "@SCRIPT@"):
             raise SystemExit(f"make_page.py: {name} contains </script>, which would end its element")
-    page = open(template, encoding="utf-8").read().replace("@TITLE@", title)
+    found = re.search(r'data-title="([^"]*)"', parts["@FORM@"])
+    if found is None:
+        raise SystemExit(f"make_page.py: {form} has no data-title")
+    page = open(template, encoding="utf-8").read().replace("@TITLE@", found.group(1))  # already escaped
     # One pass over the template, so that no inserted text is searched for another placeholder.
     pieces = []
     rest = page

@@ -135,6 +135,7 @@
       });
     });
     button.addEventListener("click", () => { click(); });
+    document.body.dataset.readyMs = String(Math.round(performance.now()));  // since navigation began
     document.body.dataset.ready = "true";
   }
 

@@ -120,9 +120,9 @@ test("the input rules show the window's states, step by step", async () => {
 const kVessel = { Edit1: "100", Edit2: "0.046", Edit3: "0.04", Edit4: "400", Edit5: "2", Edit6: "10", Edit7: "5" };
 const kGas = { Edit9: "1.0", Edit10: "0.65", Edit11: "29", Edit12: "1", Edit13: "20", Edit14: "1.4" };
 
-async function fillGasFullLift(page, extra = {}) {
-  for (const [combo, index] of [["ComboBoxEx1", 0], ["ComboBoxEx2", 0], ["ComboBoxEx4", 0], ["ComboBoxEx5", 0]])
-    await choose(page, combo, index);
+async function fillGasFullLift(page, extra = {}, selections = [0, 0, -1, 0, 0]) {
+  for (const [i, index] of selections.entries())
+    if (index >= 0) await choose(page, `ComboBoxEx${i + 1}`, index);
   for (const [edit, text] of Object.entries({ ...kVessel, ...kGas, ...extra })) await typeInto(page, edit, text);
 }
 
@@ -166,3 +166,27 @@ test("a worked case shows its four results, and the sheet prints to PDF", async 
   assert.equal(await page.$eval("#window", (w) => getComputedStyle(w).display), "none", "the window is not printed");
   await page.close();
 });
+
+// The corner after a click, as the window's cross-check tests show it for the same cases.
+for (const row of [
+  { name: "valid: no corner", selections: [0, 0, -1, 0, 0], extra: {}, line: null },
+  { name: "shortfall: amber", selections: [1, 0, 3, 0, 0], extra: {}, line: "对照 API 520/521：\n泄放能力偏小 72%", kind: "warning" },
+  { name: "marginal: neutral", selections: [1, 0, 0, 0, 0], extra: { Edit9: "0.5" }, line: "对照 API：\n略小 4%", kind: "note" },
+]) {
+  test(`the corner after a click, ${row.name}`, async () => {
+    const { page } = await openPage();
+    await fillGasFullLift(page, row.extra, row.selections);
+    await page.click("#Button1");
+    await page.waitForFunction(() => window.svcPage.lastClick() !== null);
+    const corner = await page.$eval("#CrossCheckWarning", (c) => ({
+      hidden: c.hidden, line: c.textContent, kind: c.className.replace("corner ", ""), tip: c.title,
+    }));
+    if (row.line === null) {
+      assert.equal(corner.hidden, true);
+    } else {
+      assert.deepEqual([corner.hidden, corner.line, corner.kind], [false, row.line, row.kind]);
+      assert.ok(corner.tip.endsWith("（单击查看对照计算）"), corner.tip);
+    }
+    await page.close();
+  });
+}
