@@ -109,7 +109,8 @@ void RowWriter::Submit()
     for (const std::string& text : result.results)
         line_.emplace_back(text);
     line_.emplace_back(result.error);
-    line_.emplace_back(result.MathErrorsText());
+    const std::string mathErrors = result.MathErrorsText();  // lives until the record is written
+    line_.emplace_back(mathErrors);
     auto crossCells = result.completed ? calc::CrossCheckCells(result.crossCheck)
                                           : decltype(calc::CrossCheckCells(result.crossCheck)){};
     if (result.error.empty())  // a row that stopped has an empty check
