@@ -12,10 +12,7 @@
 
 namespace cases {
 
-namespace {
-
-// The number after a control's prefix ("Edit12" → 12), checked against the count of such
-// controls; every read of the calculation asks it, so it is kept to a few comparisons.
+// Every read of the calculation asks it, so it is kept to a few comparisons.
 int ControlNumber(std::string_view name, std::string_view prefix, int count)
 {
     const std::size_t p = prefix.size();
@@ -28,8 +25,6 @@ int ControlNumber(std::string_view name, std::string_view prefix, int count)
         throw std::out_of_range("no control " + std::string(name));
     return n - 1;
 }
-
-}  // namespace
 
 std::size_t EditBit(std::string_view edit) { return static_cast<std::size_t>(ControlNumber(edit, "Edit", kFieldCount)); }
 

@@ -16,6 +16,10 @@
 
 namespace cases {
 
+// The index of a control among those of its prefix ("Edit12" with "Edit" → 11), checked
+// against the count of such controls; throws std::out_of_range for any other name.
+int ControlNumber(std::string_view name, std::string_view prefix, int count);
+
 class HeadlessForm : public calc::FormBinding {
 public:
     static constexpr int kResultCount = cases::kResultCount;

@@ -1,5 +1,6 @@
 #include "web/page/PageApi.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "calc/CaseStatus.h"
@@ -35,31 +36,19 @@ const char* OpName(Op op)
     return "";
 }
 
-// "ComboBoxEx3" → 2; −1 for any other name.
-int ComboNumber(std::string_view name)
+// A control's index among those of its prefix ("ComboBoxEx3" → 2), or −1 for a name the page's
+// script sent that is no such control.
+int NumberOf(std::string_view name, std::string_view prefix, int count)
 {
-    constexpr std::string_view kPrefix = "ComboBoxEx";
-    if (name.size() != kPrefix.size() + 1 || name.substr(0, kPrefix.size()) != kPrefix)
+    try {
+        return cases::ControlNumber(name, prefix, count);
+    } catch (const std::out_of_range&) {
         return -1;
-    const int n = name.back() - '1';
-    return n >= 0 && n < cases::kSelectionCount ? n : -1;
+    }
 }
 
-// "Edit12" → 11; −1 for any other name.
-int EditNumber(std::string_view name)
-{
-    constexpr std::string_view kPrefix = "Edit";
-    if (name.size() < kPrefix.size() + 1 || name.size() > kPrefix.size() + 2 || name.substr(0, kPrefix.size()) != kPrefix
-        || name[kPrefix.size()] == '0')
-        return -1;
-    int n = 0;
-    for (const char c : name.substr(kPrefix.size())) {
-        if (c < '0' || c > '9')
-            return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n >= 1 && n <= cases::kFieldCount ? n - 1 : -1;
-}
+int ComboNumber(std::string_view name) { return NumberOf(name, "ComboBoxEx", cases::kSelectionCount); }
+int EditNumber(std::string_view name) { return NumberOf(name, "Edit", cases::kFieldCount); }
 
 }  // namespace
 
